@@ -1,0 +1,42 @@
+#pragma once
+// The frame timer: while it runs (and, with ActiveOnly, while the application
+// is active) its OnTimer fires on every idle pass of the message loop.
+#include <cstdint>
+#include <functional>
+
+#include "engine/application.h"
+
+class TDXTimer {
+ public:
+  explicit TDXTimer(TApplication& application);
+  ~TDXTimer();
+  TDXTimer(const TDXTimer&) = delete;
+  TDXTimer& operator=(const TDXTimer&) = delete;
+
+  bool Enabled() const { return enabled_; }
+  // A new value while loading is only stored; afterwards true starts and false stops.
+  void SetEnabled(bool value);
+  // The end of loading: a timer that is Enabled starts.
+  void Loaded();
+  bool Running() const { return running_; }
+
+  bool ActiveOnly = true;
+  std::uint32_t Interval = 0;  // milliseconds; 0 fires on every idle pass
+  // LagCount: whole Intervals (with Interval 0, milliseconds) since the last tick, at least 1.
+  std::function<void(TDXTimer& Sender, std::int32_t LagCount)> OnTimer;
+
+  // One idle pass: fires OnTimer when a tick is due.
+  void DoTimer();
+
+ private:
+  void Start();
+  void Stop();
+  void Hand();  // gives the frame callback to the message loop, if the application lets it run
+  void AppActiveChanged(bool active);
+
+  TApplication& application_;
+  bool enabled_ = false;
+  bool loading_ = true;
+  bool running_ = false;
+  std::uint32_t old_time_ = 0;
+};

@@ -1,0 +1,41 @@
+#include "host/headless/headless_host.h"
+
+#include <ostream>
+
+#include "host/key_names.h"
+
+THeadlessHost::THeadlessHost(std::ostream& errors) : errors_out_(errors) {}
+
+bool THeadlessHost::NextEvent(THostEvent& event, bool) {
+  if (events_.empty()) return false;
+  event = events_.front();
+  events_.pop_front();
+  return true;
+}
+
+void THeadlessHost::Post(const THostEvent& event) {
+  using K = THostEvent::EKind;
+  if (event.Kind == K::KeyDown) held_.insert(event.KeyName);
+  if (event.Kind == K::KeyUp) held_.erase(event.KeyName);
+  events_.push_back(event);
+}
+
+TSurfaceState THeadlessHost::CheckSurface() {
+  return SurfaceLost ? TSurfaceState::Lost : TSurfaceState::Usable;
+}
+
+void THeadlessHost::Present(const TSurface& back, bool) {
+  shown_ = back;
+  ++presents_;
+}
+
+void THeadlessHost::ShowError(const std::string& message) {
+  ++errors_;
+  errors_out_ << message << '\n';
+}
+
+void THeadlessHost::ReadKeyboard(std::bitset<256>& down) {
+  down.reset();
+  for (const std::string& name : held_)
+    if (const TKeyName* key = FindKeyName(name)) down.set(key->Code);
+}

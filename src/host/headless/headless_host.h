@@ -1,0 +1,54 @@
+#pragma once
+// A host without a display: a 640 x 480 client area that is always in front,
+// keys pressed and released by the caller, a clock the caller sets, and a
+// "present" that copies the back surface once. Tests, benchmarks and the
+// runner play the game through it.
+#include <deque>
+#include <iosfwd>
+#include <set>
+#include <string>
+
+#include "host/host.h"
+#include "host/ttf_font.h"
+
+class THeadlessHost : public THost {
+ public:
+  explicit THeadlessHost(std::ostream& errors);
+
+  void ShowWindow() override {}
+  int ClientWidth() override { return 640; }
+  int ClientHeight() override { return 480; }
+  bool NextEvent(THostEvent& event, bool wait) override;
+  void CreateDrawing() override {}
+  void ReleaseDrawing() override {}
+  TSurfaceState CheckSurface() override;
+  void Present(const TSurface& back, bool wait_refresh) override;
+  void ShowError(const std::string& message) override;
+  std::uint32_t Milliseconds() override { return Clock; }
+  void ReadKeyboard(std::bitset<256>& down) override;
+  bool IsForeground() override { return Foreground; }
+  TGlyph RasterizeGlyph(char c, int points) override { return font_.Rasterize(c, points); }
+
+  // Queues an event for NextEvent; a key event also changes the held state
+  // that ReadKeyboard reports (keys go by KeyName, as by position).
+  void Post(const THostEvent& event);
+  bool Held(const std::string& key_name) const { return held_.count(key_name) != 0; }
+
+  std::uint32_t Clock = 0;
+  bool Foreground = true;
+  // While set, the surfaces are lost and cannot be restored.
+  bool SurfaceLost = false;
+  // What the last Present showed.
+  const TSurface& Shown() const { return shown_; }
+  int Presents() const { return presents_; }
+  int Errors() const { return errors_; }
+
+ private:
+  std::ostream& errors_out_;
+  TTtfFont font_;
+  std::deque<THostEvent> events_;
+  std::set<std::string> held_;
+  TSurface shown_{0, 0};
+  int presents_ = 0;
+  int errors_ = 0;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// The one interface between the game's components and the platform: a window
+// with its events, the presentation of the back surface, a clock, the
+// keyboard, an error box and the text rasteriser. The SDL2 window and the
+// headless runner each implement it; everything above is the same code.
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/surface.h"
+
+struct THostEvent {
+  enum class EKind { KeyDown, KeyUp, FocusGained, FocusLost, Resized, Exposed, Close };
+  EKind Kind = EKind::Close;
+  std::uint16_t Key = 0;      // virtual-key code under the current layout (0: none)
+  bool Repeat = false;        // a key-down sent again while the key is held
+  const char* KeyName = "";   // the key's name in input scripts, "" for keys without one
+  int Width = 0, Height = 0;  // Resized: the new client size
+};
+
+enum class TSurfaceState { Usable, Restored, Lost };
+
+// One rasterised character: 1 where the glyph has ink.
+struct TGlyph {
+  int Width = 0, Height = 0, Advance = 0;
+  std::vector<std::uint8_t> Ink;
+};
+
+class THost {
+ public:
+  virtual ~THost() = default;
+
+  virtual void ShowWindow() = 0;
+  virtual int ClientWidth() = 0;
+  virtual int ClientHeight() = 0;
+  // The next event; with `wait`, sleeps until there is one. False when there is none.
+  virtual bool NextEvent(THostEvent& event, bool wait) = 0;
+
+  // Makes the window ready to show pictures; throws std::runtime_error with the
+  // platform's message when it cannot.
+  virtual void CreateDrawing() = 0;
+  virtual void ReleaseDrawing() = 0;
+  // Whether pictures can be shown; a lost target is re-created here if it can be.
+  virtual TSurfaceState CheckSurface() = 0;
+  // Shows the back surface at the top left of the client area, 1:1. With
+  // `wait_refresh` it first waits for the display's next refresh.
+  virtual void Present(const TSurface& back, bool wait_refresh) = 0;
+
+  virtual void ShowError(const std::string& message) = 0;
+  virtual std::uint32_t Milliseconds() = 0;
+
+  // The keys down, read by position and named by their US-layout virtual-key codes.
+  virtual void ReadKeyboard(std::bitset<256>& down) = 0;
+  virtual bool IsForeground() = 0;
+
+  virtual TGlyph RasterizeGlyph(char c, int points) = 0;
+};

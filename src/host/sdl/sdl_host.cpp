@@ -1,0 +1,158 @@
+#include "host/sdl/sdl_host.h"
+
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "host/sdl/sdl_keys.h"
+
+namespace {
+
+std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+}  // namespace
+
+TSdlHost::TSdlHost(const char* caption, int left, int top, int width, int height) {
+  // Without this SDL draws even "software" windows through OpenGL, at several times the CPU.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw ENoDisplay(SdlError("cannot open a display"));
+  window_ = SDL_CreateWindow(caption, left, top, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (!window_) {
+    const std::string error = SdlError("cannot create the window");
+    SDL_Quit();
+    throw ENoDisplay(error);
+  }
+}
+
+TSdlHost::~TSdlHost() {
+  SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void TSdlHost::ShowWindow() {
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+}
+
+int TSdlHost::ClientWidth() {
+  int width = 0;
+  SDL_GetWindowSize(window_, &width, nullptr);
+  return width;
+}
+
+int TSdlHost::ClientHeight() {
+  int height = 0;
+  SDL_GetWindowSize(window_, nullptr, &height);
+  return height;
+}
+
+bool TSdlHost::NextEvent(THostEvent& event, bool wait) {
+  SDL_Event sdl;
+  while (wait ? SDL_WaitEvent(&sdl) : SDL_PollEvent(&sdl)) {
+    if (Translate(sdl, event)) return true;
+  }
+  return false;
+}
+
+bool TSdlHost::Translate(const SDL_Event& sdl, THostEvent& event) {
+  using K = THostEvent::EKind;
+  event = {};
+  switch (sdl.type) {
+    case SDL_QUIT:
+      event.Kind = K::Close;
+      return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      // Player 2 goes by the layout's key (so Shift and Caps Lock make no difference).
+      event.Key = VirtualKeyOf(sdl.key.keysym.sym);
+      if (event.Key == 0) return false;
+      event.Kind = sdl.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp;
+      event.Repeat = sdl.key.repeat != 0;
+      const TSdlKey* position = KeyAtPosition(sdl.key.keysym.scancode);
+      event.KeyName = position ? position->Name : "";
+      return true;
+    }
+    case SDL_WINDOWEVENT:
+      switch (sdl.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: event.Kind = K::FocusGained; return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST: event.Kind = K::FocusLost; return true;
+        case SDL_WINDOWEVENT_EXPOSED: event.Kind = K::Exposed; return true;
+        case SDL_WINDOWEVENT_CLOSE: event.Kind = K::Close; return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          event.Kind = K::Resized;
+          event.Width = sdl.window.data1;
+          event.Height = sdl.window.data2;
+          MeasureRefresh();
+          return true;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: MeasureRefresh(); return false;
+        default: return false;
+      }
+    default:
+      return false;
+  }
+}
+
+void TSdlHost::CreateDrawing() {
+  if (!SDL_GetWindowSurface(window_)) throw std::runtime_error(SdlError("cannot draw on the window"));
+  drawing_ = true;
+  MeasureRefresh();
+  next_refresh_ = Clock::now();
+}
+
+TSurfaceState TSdlHost::CheckSurface() {
+  // SDL drops the window's surface when the window changes size; asking makes a new one.
+  const bool usable = drawing_ && SDL_GetWindowSurface(window_) != nullptr;
+  if (!usable) {
+    surface_lost_ = true;
+    return TSurfaceState::Lost;
+  }
+  if (!surface_lost_) return TSurfaceState::Usable;
+  surface_lost_ = false;
+  return TSurfaceState::Restored;
+}
+
+void TSdlHost::MeasureRefresh() {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  const int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                     ? mode.refresh_rate
+                     : 60;
+  period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
+}
+
+void TSdlHost::WaitForRefresh() {
+  // Absolute deadlines, so the pace does not drift; a stall starts a new beat
+  // instead of a burst of frames to catch up.
+  const Clock::time_point now = Clock::now();
+  next_refresh_ += period_;
+  if (next_refresh_ < now) next_refresh_ = now;
+  std::this_thread::sleep_until(next_refresh_);
+}
+
+void TSdlHost::Present(const TSurface& back, bool wait_refresh) {
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (!target) return;
+  if (wait_refresh) WaitForRefresh();
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<TColor*>(back.Row(0)), back.Width(), back.Height(), 32,
+      back.Width() * static_cast<int>(sizeof(TColor)), SDL_PIXELFORMAT_RGB888);
+  if (!source) return;
+  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_BlitSurface(source, nullptr, target, nullptr);
+  SDL_FreeSurface(source);
+  SDL_UpdateWindowSurface(window_);
+}
+
+void TSdlHost::ShowError(const std::string& message) {
+  std::cerr << "twinfire: " << message << '\n';
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "TwinFire", message.c_str(), window_);
+}
+
+void TSdlHost::ReadKeyboard(std::bitset<256>& down) {
+  down.reset();
+  const Uint8* state = SDL_GetKeyboardState(nullptr);
+  for (const TSdlKey& key : SdlKeys())
+    if (state[key.Scancode]) down.set(key.Code);
+}
+
+bool TSdlHost::IsForeground() { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }

@@ -1,0 +1,57 @@
+#pragma once
+// The game's window on SDL2. Frames are drawn in our own back surface and
+// copied to the window's surface (no GPU path: it costs far more CPU here
+// than the copy). That path never waits for the display, so Present paces
+// itself to the display's refresh rate.
+#include <SDL.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "host/host.h"
+#include "host/ttf_font.h"
+
+// No display could be opened at all.
+class ENoDisplay : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TSdlHost : public THost {
+ public:
+  // Opens the (hidden) window; throws ENoDisplay when there is no display.
+  TSdlHost(const char* caption, int left, int top, int width, int height);
+  ~TSdlHost() override;
+  TSdlHost(const TSdlHost&) = delete;
+  TSdlHost& operator=(const TSdlHost&) = delete;
+
+  void ShowWindow() override;
+  int ClientWidth() override;
+  int ClientHeight() override;
+  bool NextEvent(THostEvent& event, bool wait) override;
+  void CreateDrawing() override;
+  void ReleaseDrawing() override { drawing_ = false; }
+  TSurfaceState CheckSurface() override;
+  void Present(const TSurface& back, bool wait_refresh) override;
+  void ShowError(const std::string& message) override;
+  std::uint32_t Milliseconds() override { return SDL_GetTicks(); }
+  void ReadKeyboard(std::bitset<256>& down) override;
+  bool IsForeground() override;
+  TGlyph RasterizeGlyph(char c, int points) override { return font_.Rasterize(c, points); }
+
+  SDL_Window* Window() const { return window_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  bool Translate(const SDL_Event& sdl, THostEvent& event);
+  void MeasureRefresh();
+  void WaitForRefresh();
+
+  TTtfFont font_;
+  SDL_Window* window_ = nullptr;
+  bool drawing_ = false;
+  bool surface_lost_ = false;
+  Clock::duration period_{};
+  Clock::time_point next_refresh_{};
+};

@@ -1,0 +1,99 @@
+#include "replay/trace.h"
+
+#include <cxxabi.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "game/form1.h"
+
+namespace {
+
+std::string Number(double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", c);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + '"';
+}
+
+// The class name as the game names it.
+std::string ClassName(const TSprite& sprite) {
+  const char* mangled = typeid(sprite).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                              std::free);
+  return status == 0 ? name.get() : mangled;
+}
+
+// The fields of the game's own classes, as `,"name":value` pairs.
+std::string Fields(const TSprite&) { return {}; }
+
+}  // namespace
+
+TTraceWriter::TTraceWriter(std::ostream& out, TForm1& form) : out_(out), form_(form) {
+  form_.DXSpriteEngine.Engine.OnDraw = [this](const TSprite& sprite) { drawn_.push_back(&sprite); };
+  form_.DXDraw.Canvas().OnTextOut = [this](int x, int y, TColor colour, std::string_view text) {
+    texts_.emplace_back(x, y, colour, std::string(text));
+  };
+}
+
+TTraceWriter::~TTraceWriter() {
+  form_.DXSpriteEngine.Engine.OnDraw = nullptr;
+  form_.DXDraw.Canvas().OnTextOut = nullptr;
+}
+
+void TTraceWriter::FrameDone(std::int64_t frame) {
+  const TSpriteEngine& engine = form_.DXSpriteEngine.Engine;
+  const bool ready = form_.DXDraw.LastReady();
+  std::string line = "{\"frame\":" + std::to_string(frame) + ",\"ready\":" + (ready ? "true" : "false") +
+                     ",\"ticks\":" + std::to_string(form_.Ticks()) +
+                     ",\"next_enemy\":" + std::to_string(form_.NextEnemy()) +
+                     ",\"next_pickup\":" + std::to_string(form_.NextPickup()) + ",\"sprites\":[";
+  std::unordered_map<const TSprite*, std::size_t> index;
+  for (std::size_t i = 0; i < engine.Count(); ++i) {
+    const TSprite& sprite = *engine[i];
+    index[&sprite] = i;
+    if (i) line += ',';
+    line += "{\"id\":" + std::to_string(sprite.Serial()) + ",\"class\":" + Quoted(ClassName(sprite)) +
+            ",\"x\":" + Number(sprite.X) + ",\"y\":" + Number(sprite.Y) +
+            ",\"z\":" + std::to_string(sprite.Z()) + Fields(sprite) + "}";
+  }
+  line += "],\"draw\":[";
+  for (std::size_t i = 0; i < drawn_.size(); ++i) {
+    if (i) line += ',';
+    line += std::to_string(index.at(drawn_[i]));
+  }
+  line += "],\"text\":[";
+  for (std::size_t i = 0; i < texts_.size(); ++i) {
+    const auto& [x, y, colour, text] = texts_[i];
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%06x", static_cast<unsigned>(colour & 0xFFFFFF));
+    if (i) line += ',';
+    line += "[" + std::to_string(x) + "," + std::to_string(y) + "," + Quoted(hex) + "," + Quoted(text) + "]";
+  }
+  line += "]}\n";
+  out_ << line;
+  drawn_.clear();
+  texts_.clear();
+}

@@ -2,6 +2,8 @@
 
 #include "engine/wrap.h"
 #include "input/key_assigns.h"
+#include "player/player1.h"
+#include "player/player2.h"
 #include "sprites/catalogue.h"
 
 TForm1* Form1 = nullptr;
@@ -43,7 +45,10 @@ void TForm1::Show() {
 
 void TForm1::Destroy() { DXDraw.Finalize(); }
 
-void TForm1::FormCreate() {}
+void TForm1::FormCreate() {
+  new Tplayer1(&DXSpriteEngine.Engine);
+  new Tplayer2(&DXSpriteEngine.Engine);
+}
 
 void TForm1::DXDrawInitialize() { DXTimer.SetEnabled(true); }
 

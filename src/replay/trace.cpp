@@ -11,6 +11,8 @@
 #include <unordered_map>
 
 #include "game/form1.h"
+#include "player/player1.h"
+#include "player/player2.h"
 
 namespace {
 
@@ -46,8 +48,22 @@ std::string ClassName(const TSprite& sprite) {
   return status == 0 ? name.get() : mangled;
 }
 
+std::string Field(const char* name, std::int32_t value) {
+  return std::string(",\"") + name + "\":" + std::to_string(value);
+}
+
+template <class TPlane>
+std::string PlayerFields(const TPlane& p) {
+  return Field("weapon", p.Weapon) + Field("weapon_level", p.WeaponLevel) + Field("ammo", p.Ammo) +
+         Field("energy", p.Energy) + Field("last_shot", p.LastShot) + Field("ticks", p.Ticks);
+}
+
 // The fields of the game's own classes, as `,"name":value` pairs.
-std::string Fields(const TSprite&) { return {}; }
+std::string Fields(const TSprite& sprite) {
+  if (const auto* p = dynamic_cast<const Tplayer1*>(&sprite)) return PlayerFields(*p);
+  if (const auto* p = dynamic_cast<const Tplayer2*>(&sprite)) return PlayerFields(*p);
+  return {};
+}
 
 }  // namespace
 

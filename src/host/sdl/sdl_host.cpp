@@ -15,6 +15,11 @@ std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_G
 TSdlHost::TSdlHost(const char* caption, int left, int top, int width, int height) {
   // Without this SDL draws even "software" windows through OpenGL, at several times the CPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Only drivers that show a window: left to itself, SDL falls back to its invisible
+  // "offscreen" driver where there is no display. Wayland only where a compositor is
+  // named, as its client library complains on standard error where none is.
+  // SDL_VIDEODRIVER in the environment still decides over this.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throw ENoDisplay(SdlError("cannot open a display"));
   window_ = SDL_CreateWindow(caption, left, top, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!window_) {

@@ -1,0 +1,18 @@
+# The real game in a real window: its first picture, then closing the window.
+source "$(dirname "$0")/lib.sh" "$@"
+
+start_x
+start_game
+
+first_picture_shown() {
+  shot
+  [ "$(size_of "$SHOT")" = "640 480" ] || why "the window is $(size_of "$SHOT"), not 640 480" || return
+  first_picture "$SHOT"
+}
+poll 10 first_picture_shown || fail "$WHY"
+
+/usr/bin/python3 "$E2E_DIR/wm_close.py" "$WID"
+wait_exit 2
+[ "$EXIT_STATUS" = 0 ] || fail "the game ended with status $EXIT_STATUS"
+[ ! -s "$WORK/game.err" ] || fail "the game wrote to standard error: $(cat "$WORK/game.err")"
+echo "first picture shown; closed with status 0"

@@ -11,10 +11,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "game/form1.h"
 #include "host/headless/headless_host.h"
 #include "replay/input_script.h"
+#include "replay/script_player.h"
 #include "replay/trace.h"
 
 namespace {
@@ -75,7 +78,8 @@ void SavePng(const TSurface& surface, const std::string& path) {
 }
 
 int Run(const TOptions& options) {
-  const std::vector<TScriptEvent> script = options.input ? ReadScript(*options.input) : std::vector<TScriptEvent>{};
+  std::vector<TScriptEvent> script =
+      options.input ? ReadScript(*options.input) : std::vector<TScriptEvent>{};
 
   std::ofstream trace_file;
   std::ostream* trace_out = nullptr;
@@ -96,25 +100,9 @@ int Run(const TOptions& options) {
   std::unique_ptr<TTraceWriter> trace;
   if (trace_out) trace = std::make_unique<TTraceWriter>(*trace_out, form);
 
-  auto next = script.begin();
+  TScriptPlayer player(host, application, form, std::move(script));
   for (std::int64_t frame = 0; frame < options.frames; ++frame) {
-    host.SurfaceLost = false;
-    for (; next != script.end() && next->Frame == frame; ++next) {
-      if (next->Kind == TScriptEvent::EKind::Unready) {
-        host.SurfaceLost = true;
-        continue;
-      }
-      THostEvent event;
-      event.Kind = next->Kind == TScriptEvent::EKind::Down ? THostEvent::EKind::KeyDown
-                                                            : THostEvent::EKind::KeyUp;
-      event.Key = next->Key->Code;
-      event.KeyName = next->Key->Name;
-      event.Repeat = event.Kind == THostEvent::EKind::KeyDown && host.Held(event.KeyName);
-      host.Post(event);
-    }
-    application.ProcessMessages(form);
-    application.Idle();
-    host.Clock += 16;  // as at 60 frames per second; the game ignores it anyway
+    player.Frame();
     if (trace) trace->FrameDone(frame);
   }
   if (trace_out) {

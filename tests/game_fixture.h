@@ -37,11 +37,6 @@ class GameTest : public ::testing::Test {
   void PostKey(THostEvent::EKind kind, const char* name) {
     const TKeyName* key = FindKeyName(name);
     ASSERT_NE(key, nullptr) << name;
-    THostEvent event;
-    event.Kind = kind;
-    event.Key = key->Code;
-    event.KeyName = key->Name;
-    event.Repeat = kind == THostEvent::EKind::KeyDown && host.Held(name);
-    host.Post(event);
+    host.PostKey(kind, *key);
   }
 };

@@ -2,8 +2,6 @@
 
 #include <ostream>
 
-#include "host/key_names.h"
-
 THeadlessHost::THeadlessHost(std::ostream& errors) : errors_out_(errors) {}
 
 bool THeadlessHost::NextEvent(THostEvent& event, bool) {
@@ -18,6 +16,15 @@ void THeadlessHost::Post(const THostEvent& event) {
   if (event.Kind == K::KeyDown) held_.insert(event.KeyName);
   if (event.Kind == K::KeyUp) held_.erase(event.KeyName);
   events_.push_back(event);
+}
+
+void THeadlessHost::PostKey(THostEvent::EKind kind, const TKeyName& key) {
+  THostEvent event;
+  event.Kind = kind;
+  event.Key = key.Code;
+  event.KeyName = key.Name;
+  event.Repeat = kind == THostEvent::EKind::KeyDown && Held(key.Name);
+  Post(event);
 }
 
 TSurfaceState THeadlessHost::CheckSurface() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "host/key_names.h"
 #include "host/ttf_font.h"
 
 class THeadlessHost : public THost {
@@ -32,6 +33,9 @@ class THeadlessHost : public THost {
   // Queues an event for NextEvent; a key event also changes the held state
   // that ReadKeyboard reports (keys go by KeyName, as by position).
   void Post(const THostEvent& event);
+  // Presses (KeyDown) or releases (KeyUp) `key` as the window would: a press of a
+  // key already held is a repeat.
+  void PostKey(THostEvent::EKind kind, const TKeyName& key);
   bool Held(const std::string& key_name) const { return held_.count(key_name) != 0; }
 
   std::uint32_t Clock = 0;

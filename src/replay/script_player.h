@@ -1,0 +1,30 @@
+#pragma once
+// Plays an input script into the game headless, one frame call at a time: the
+// events of a call are delivered just before it, and an `unready` event makes
+// that one call find the surface lost. The runner plays every script this way.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/application.h"
+#include "host/headless/headless_host.h"
+#include "replay/input_script.h"
+
+class TScriptPlayer {
+ public:
+  TScriptPlayer(THeadlessHost& host, TApplication& application, TForm& form,
+                std::vector<TScriptEvent> script);
+
+  // Delivers the events of the next frame call, then makes the call.
+  void Frame();
+  // The number of frame calls made so far.
+  std::int64_t Frames() const { return frames_; }
+
+ private:
+  THeadlessHost& host_;
+  TApplication& application_;
+  TForm& form_;
+  std::vector<TScriptEvent> script_;
+  std::size_t next_ = 0;
+  std::int64_t frames_ = 0;
+};

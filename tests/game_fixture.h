@@ -1,23 +1,12 @@
 #pragma once
-// The whole game, headless: the main window built and shown as at start-up,
-// and frames run one at a time exactly as the message loop runs them.
+// The whole game, headless, frame by frame, exactly as the message loop runs it.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "game/form1.h"
-#include "host/headless/headless_host.h"
+#include "headless_game.h"
 #include "host/key_names.h"
 
-class GameTest : public ::testing::Test {
+class GameTest : public ::testing::Test, protected THeadlessGame {
  protected:
-  GameTest() { application.Guard([this] { form.Show(); }); }
-
-  // One frame call, after delivering the events posted so far.
-  void Frame() {
-    application.ProcessMessages(form);
-    application.Idle();
-  }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) Frame();
   }
@@ -27,11 +16,6 @@ class GameTest : public ::testing::Test {
 
   TSpriteEngine& Engine() { return form.DXSpriteEngine.Engine; }
   TSurface& Back() { return *form.DXDraw.Surface(); }
-
-  std::ostringstream errors;
-  THeadlessHost host{errors};
-  TApplication application{host};
-  TForm1 form{application};
 
  private:
   void PostKey(THostEvent::EKind kind, const char* name) {

@@ -50,6 +50,7 @@ void TApplication::Guard(const std::function<void()>& work) {
 
 void TApplication::Dispatch(TForm& form, const THostEvent& event) {
   using K = THostEvent::EKind;
+  if (OnMessage) OnMessage(event);
   Guard([&] {
     switch (event.Kind) {
       case K::KeyDown: form.KeyDown(event.Key); break;

@@ -38,6 +38,8 @@ class TApplication {
   // Runs `work`; an exception escaping it is shown in the error box, and the loop goes on.
   void Guard(const std::function<void()>& work);
   void Dispatch(TForm& form, const THostEvent& event);
+  // Told of every event just before it is dispatched (a recording listens).
+  std::function<void(const THostEvent&)> OnMessage;
 
   THost& Host() { return host_; }
 

@@ -70,10 +70,12 @@ bool TSdlHost::Translate(const SDL_Event& sdl, THostEvent& event) {
     case SDL_KEYUP: {
       // Player 2 goes by the layout's key (so Shift and Caps Lock make no difference).
       event.Key = VirtualKeyOf(sdl.key.keysym.sym);
-      if (event.Key == 0) return false;
+      const TSdlKey* position = KeyAtPosition(sdl.key.keysym.scancode);
+      // A key known by position alone (its layout gives no code the game knows) still
+      // steers player 1 through the polled keyboard, so a recording must see it too.
+      if (event.Key == 0 && !position) return false;
       event.Kind = sdl.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp;
       event.Repeat = sdl.key.repeat != 0;
-      const TSdlKey* position = KeyAtPosition(sdl.key.keysym.scancode);
       event.KeyName = position ? position->Name : "";
       return true;
     }

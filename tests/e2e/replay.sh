@@ -1,0 +1,47 @@
+# A session played in the real window, recorded with --record and --trace, is
+# played again by the headless runner from the recorded script: the runner's
+# trace is the window's, line for line.
+source "$(dirname "$0")/lib.sh" "$@"
+
+start_x
+start_game --record "$WORK/session.script" --trace "$WORK/window.jsonl"
+frames() { wc -l <"$WORK/window.jsonl"; }
+# hold SECONDS KEY...: presses the keys together, holds them, releases them.
+hold() {
+  local seconds=$1
+  shift
+  xdotool keydown "$@"
+  sleep "$seconds"
+  xdotool keyup "$@"
+}
+
+# Both players steer and fire; held long enough, the last key pressed repeats.
+xdotool keydown Right d x q
+poll 20 eval '(($(frames) > 120))' || fail "the game runs no frames"
+xdotool keyup x Right
+hold 0.3 Up KP_4 w
+# Focus goes elsewhere with D and Q still held, and they are released there.
+xlogo -geometry 64x64+0+0 2>"$WORK/xlogo.err" &
+STARTED+=($!)
+xdotool windowfocus --sync "$(find_window xlogo)"
+sleep 0.3
+xdotool keyup d q
+xdotool windowfocus --sync "$WID"
+hold 0.3 Left a Return shift 5 F2 space
+hold 0.2 z
+
+kill -TERM "$GAME"
+wait_exit 10
+[ "$EXIT_STATUS" = 0 ] || fail "the game ended with status $EXIT_STATUS"
+
+script=$WORK/session.script
+for key in Right D X Q Up KP4 W Left A Return LShift 5 F2 Space Z; do
+  grep -q "^[0-9]* down $key\$" "$script" && grep -q "^[0-9]* up $key\$" "$script" ||
+    fail "the recording lacks the press or the release of $key"
+done
+(($(grep -c ' down Q$' "$script") > 1)) || fail "the recording has no key repeat of Q"
+grep -q '"class":"TAmmusRaketti"' "$WORK/window.jsonl" || fail "no rocket was fired in the session"
+
+"$TWINFIRE_SIM" --frames "$(frames)" --input "$script" --trace "$WORK/runner.jsonl"
+cmp "$WORK/window.jsonl" "$WORK/runner.jsonl" || fail "the runner's replay differs from the window's trace"
+echo "$(frames) frames and $(wc -l <"$script") recorded events replayed: identical traces"

@@ -4,10 +4,19 @@
 #include <charconv>
 #include <istream>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
 constexpr std::size_t kLongestLine = 1024;
+
+// A word of the script as a message can quote it: on one line, readable, short.
+std::string Quoted(std::string_view word) {
+  constexpr std::size_t kLongest = 40;
+  std::string out = "'";
+  for (const unsigned char c : word.substr(0, kLongest)) out += c >= 0x20 && c < 0x7F ? c : '?';
+  return out + (word.size() > kLongest ? "...'" : "'");
+}
 
 }  // namespace
 
@@ -19,30 +28,33 @@ std::vector<TScriptEvent> ParseInputScript(std::istream& in, const std::string& 
       throw EScriptError(file_name + ":" + std::to_string(number) + ": " + why);
     };
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kLongestLine) fail("line longer than " + std::to_string(kLongestLine) + " characters");
+    if (line.size() > kLongestLine)
+      fail("line longer than " + std::to_string(kLongestLine) + " characters");
     std::istringstream fields(line);
     std::string frame, verb, key, extra;
     fields >> frame >> verb;
     if (frame.empty() || frame[0] == '#') continue;
 
     TScriptEvent event;
-    const auto [end, error] = std::from_chars(frame.data(), frame.data() + frame.size(), event.Frame);
-    if (error == std::errc::result_out_of_range) fail("frame number '" + frame + "' is too large");
+    const auto [end, error] =
+        std::from_chars(frame.data(), frame.data() + frame.size(), event.Frame);
+    if (error == std::errc::result_out_of_range)
+      fail("frame number " + Quoted(frame) + " is too large");
     if (error != std::errc{} || end != frame.data() + frame.size() || event.Frame < 0)
-      fail("'" + frame + "' is not a frame number");
+      fail(Quoted(frame) + " is not a frame number");
     if (verb == "down" || verb == "up") {
       event.Kind = verb == "down" ? TScriptEvent::EKind::Down : TScriptEvent::EKind::Up;
-      if (!(fields >> key)) fail("'" + verb + "' needs a key name");
+      if (!(fields >> key)) fail(Quoted(verb) + " needs a key name");
       event.Key = FindKeyName(key);
-      if (!event.Key) fail("unknown key '" + key + "'");
+      if (!event.Key) fail("unknown key " + Quoted(key));
     } else if (verb == "unready") {
       event.Kind = TScriptEvent::EKind::Unready;
     } else if (verb.empty()) {
       fail("missing event after the frame number");
     } else {
-      fail("unknown event '" + verb + "' (expected down, up or unready)");
+      fail("unknown event " + Quoted(verb) + " (expected down, up or unready)");
     }
-    if (fields >> extra) fail("unexpected '" + extra + "' at the end of the line");
+    if (fields >> extra) fail("unexpected " + Quoted(extra) + " at the end of the line");
     events.push_back(event);
   }
   if (in.bad()) throw EScriptError(file_name + ": read error");

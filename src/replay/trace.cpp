@@ -39,15 +39,6 @@ std::string Quoted(std::string_view text) {
   return out + '"';
 }
 
-// The class name as the game names it.
-std::string ClassName(const TSprite& sprite) {
-  const char* mangled = typeid(sprite).name();
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                              std::free);
-  return status == 0 ? name.get() : mangled;
-}
-
 std::string Field(const char* name, std::int32_t value) {
   return std::string(",\"") + name + "\":" + std::to_string(value);
 }
@@ -66,6 +57,14 @@ std::string Fields(const TSprite& sprite) {
 }
 
 }  // namespace
+
+std::string ClassName(const TSprite& sprite) {
+  const char* mangled = typeid(sprite).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  return status == 0 ? name.get() : mangled;
+}
 
 TTraceWriter::TTraceWriter(std::ostream& out, TForm1& form) : out_(out), form_(form) {
   form_.DXSpriteEngine.Engine.OnDraw = [this](const TSprite& sprite) { drawn_.push_back(&sprite); };

@@ -12,6 +12,9 @@
 class TForm1;
 class TSprite;
 
+// The sprite's class name as the game names it (Tplayer1, TEnemyF16, ...).
+std::string ClassName(const TSprite& sprite);
+
 class TTraceWriter {
  public:
   // Listens to what `form` draws and prints from now on.

@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "host/sdl/sdl_events.h"
 #include "host/sdl/sdl_keys.h"
 
 namespace {
@@ -49,47 +50,12 @@ int TSdlHost::ClientHeight() {
 bool TSdlHost::NextEvent(THostEvent& event, bool wait) {
   SDL_Event sdl;
   while (wait ? SDL_WaitEvent(&sdl) : SDL_PollEvent(&sdl)) {
-    if (Translate(sdl, event)) return true;
+    if (sdl.type == SDL_WINDOWEVENT && (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                        sdl.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED))
+      MeasureRefresh();
+    if (TranslateEvent(sdl, event)) return true;
   }
   return false;
-}
-
-bool TSdlHost::Translate(const SDL_Event& sdl, THostEvent& event) {
-  using K = THostEvent::EKind;
-  event = {};
-  switch (sdl.type) {
-    case SDL_QUIT:
-      event.Kind = K::Close;
-      return true;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      // Player 2 goes by the layout's key (so Shift and Caps Lock make no difference).
-      event.Key = VirtualKeyOf(sdl.key.keysym.sym);
-      if (event.Key == 0) return false;
-      event.Kind = sdl.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp;
-      event.Repeat = sdl.key.repeat != 0;
-      const TSdlKey* position = KeyAtPosition(sdl.key.keysym.scancode);
-      event.KeyName = position ? position->Name : "";
-      return true;
-    }
-    case SDL_WINDOWEVENT:
-      switch (sdl.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: event.Kind = K::FocusGained; return true;
-        case SDL_WINDOWEVENT_FOCUS_LOST: event.Kind = K::FocusLost; return true;
-        case SDL_WINDOWEVENT_EXPOSED: event.Kind = K::Exposed; return true;
-        case SDL_WINDOWEVENT_CLOSE: event.Kind = K::Close; return true;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          event.Kind = K::Resized;
-          event.Width = sdl.window.data1;
-          event.Height = sdl.window.data2;
-          MeasureRefresh();
-          return true;
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED: MeasureRefresh(); return false;
-        default: return false;
-      }
-    default:
-      return false;
-  }
 }
 
 void TSdlHost::CreateDrawing() {

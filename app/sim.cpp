@@ -42,7 +42,8 @@ TOptions ParseOptions(int argc, char** argv) {
     };
     if (arg == "--frames") {
       const std::string text = value();
-      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), options.frames);
+      const auto [end, error] =
+          std::from_chars(text.data(), text.data() + text.size(), options.frames);
       if (error != std::errc{} || end != text.data() + text.size() || options.frames < 0)
         throw EUsage("--frames needs a whole number of 0 or more, not '" + text + "'");
     } else if (arg == "--input") {
@@ -75,7 +76,8 @@ void SavePng(const TSurface& surface, const std::string& path) {
 }
 
 int Run(const TOptions& options) {
-  const std::vector<TScriptEvent> script = options.input ? ReadScript(*options.input) : std::vector<TScriptEvent>{};
+  const std::vector<TScriptEvent> script =
+      options.input ? ReadScript(*options.input) : std::vector<TScriptEvent>{};
 
   std::ofstream trace_file;
   std::ostream* trace_out = nullptr;
@@ -106,7 +108,7 @@ int Run(const TOptions& options) {
       }
       THostEvent event;
       event.Kind = next->Kind == TScriptEvent::EKind::Down ? THostEvent::EKind::KeyDown
-                                                            : THostEvent::EKind::KeyUp;
+                                                           : THostEvent::EKind::KeyUp;
       event.Key = next->Key->Code;
       event.KeyName = next->Key->Name;
       event.Repeat = event.Kind == THostEvent::EKind::KeyDown && host.Held(event.KeyName);

@@ -13,6 +13,6 @@ class Tplayer1 : public TImageSprite {
   std::int32_t WeaponLevel = 1;  // divides both cooldowns
   std::int32_t Ammo = 10;        // one per trigger
   std::int32_t Energy = 20;
-  std::int32_t LastShot = 0;     // this plane's Ticks at its last shot
-  std::int32_t Ticks = 0;        // this plane's Act calls so far
+  std::int32_t LastShot = 0;  // this plane's Ticks at its last shot
+  std::int32_t Ticks = 0;     // this plane's Act calls so far
 };

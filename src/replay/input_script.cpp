@@ -19,14 +19,16 @@ std::vector<TScriptEvent> ParseInputScript(std::istream& in, const std::string& 
       throw EScriptError(file_name + ":" + std::to_string(number) + ": " + why);
     };
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kLongestLine) fail("line longer than " + std::to_string(kLongestLine) + " characters");
+    if (line.size() > kLongestLine)
+      fail("line longer than " + std::to_string(kLongestLine) + " characters");
     std::istringstream fields(line);
     std::string frame, verb, key, extra;
     fields >> frame >> verb;
     if (frame.empty() || frame[0] == '#') continue;
 
     TScriptEvent event;
-    const auto [end, error] = std::from_chars(frame.data(), frame.data() + frame.size(), event.Frame);
+    const auto [end, error] =
+        std::from_chars(frame.data(), frame.data() + frame.size(), event.Frame);
     if (error == std::errc::result_out_of_range) fail("frame number '" + frame + "' is too large");
     if (error != std::errc{} || end != frame.data() + frame.size() || event.Frame < 0)
       fail("'" + frame + "' is not a frame number");

@@ -43,8 +43,8 @@ std::string Quoted(std::string_view text) {
 std::string ClassName(const TSprite& sprite) {
   const char* mangled = typeid(sprite).name();
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                              std::free);
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
   return status == 0 ? name.get() : mangled;
 }
 
@@ -82,7 +82,8 @@ TTraceWriter::~TTraceWriter() {
 void TTraceWriter::FrameDone(std::int64_t frame) {
   const TSpriteEngine& engine = form_.DXSpriteEngine.Engine;
   const bool ready = form_.DXDraw.LastReady();
-  std::string line = "{\"frame\":" + std::to_string(frame) + ",\"ready\":" + (ready ? "true" : "false") +
+  std::string line = "{\"frame\":" + std::to_string(frame) +
+                     ",\"ready\":" + (ready ? "true" : "false") +
                      ",\"ticks\":" + std::to_string(form_.Ticks()) +
                      ",\"next_enemy\":" + std::to_string(form_.NextEnemy()) +
                      ",\"next_pickup\":" + std::to_string(form_.NextPickup()) + ",\"sprites\":[";
@@ -91,9 +92,10 @@ void TTraceWriter::FrameDone(std::int64_t frame) {
     const TSprite& sprite = *engine[i];
     index[&sprite] = i;
     if (i) line += ',';
-    line += "{\"id\":" + std::to_string(sprite.Serial()) + ",\"class\":" + Quoted(ClassName(sprite)) +
-            ",\"x\":" + Number(sprite.X) + ",\"y\":" + Number(sprite.Y) +
-            ",\"z\":" + std::to_string(sprite.Z()) + Fields(sprite) + "}";
+    line += "{\"id\":" + std::to_string(sprite.Serial()) +
+            ",\"class\":" + Quoted(ClassName(sprite)) + ",\"x\":" + Number(sprite.X) +
+            ",\"y\":" + Number(sprite.Y) + ",\"z\":" + std::to_string(sprite.Z()) + Fields(sprite) +
+            "}";
   }
   line += "],\"draw\":[";
   for (std::size_t i = 0; i < drawn_.size(); ++i) {
@@ -106,7 +108,8 @@ void TTraceWriter::FrameDone(std::int64_t frame) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "#%06x", static_cast<unsigned>(colour & 0xFFFFFF));
     if (i) line += ',';
-    line += "[" + std::to_string(x) + "," + std::to_string(y) + "," + Quoted(hex) + "," + Quoted(text) + "]";
+    line += "[" + std::to_string(x) + "," + std::to_string(y) + "," + Quoted(hex) + "," +
+            Quoted(text) + "]";
   }
   line += "]}\n";
   out_ << line;

@@ -6,9 +6,7 @@ bool TranslateEvent(const SDL_Event& sdl, THostEvent& event) {
   using K = THostEvent::EKind;
   event = {};
   switch (sdl.type) {
-    case SDL_QUIT:
-      event.Kind = K::Close;
-      return true;
+    case SDL_QUIT: event.Kind = K::Close; return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       // The window's key messages go by the layout's key, so Shift and Caps Lock make no
@@ -35,7 +33,6 @@ bool TranslateEvent(const SDL_Event& sdl, THostEvent& event) {
           return true;
         default: return false;
       }
-    default:
-      return false;
+    default: return false;
   }
 }

@@ -17,7 +17,8 @@ TSdlHost::TSdlHost(const char* caption, int left, int top, int width, int height
   // Without this SDL draws even "software" windows through OpenGL, at several times the CPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throw ENoDisplay(SdlError("cannot open a display"));
-  window_ = SDL_CreateWindow(caption, left, top, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  window_ =
+      SDL_CreateWindow(caption, left, top, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!window_) {
     const std::string error = SdlError("cannot create the window");
     SDL_Quit();
@@ -59,7 +60,8 @@ bool TSdlHost::NextEvent(THostEvent& event, bool wait) {
 }
 
 void TSdlHost::CreateDrawing() {
-  if (!SDL_GetWindowSurface(window_)) throw std::runtime_error(SdlError("cannot draw on the window"));
+  if (!SDL_GetWindowSurface(window_))
+    throw std::runtime_error(SdlError("cannot draw on the window"));
   drawing_ = true;
   MeasureRefresh();
   next_refresh_ = Clock::now();
@@ -80,9 +82,10 @@ TSurfaceState TSdlHost::CheckSurface() {
 void TSdlHost::MeasureRefresh() {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window_);
-  const int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
-                     ? mode.refresh_rate
-                     : 60;
+  const int hz =
+      display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+          ? mode.refresh_rate
+          : 60;
   period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
 }
 
@@ -121,4 +124,6 @@ void TSdlHost::ReadKeyboard(std::bitset<256>& down) {
     if (state[key.Scancode]) down.set(key.Code);
 }
 
-bool TSdlHost::IsForeground() { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+bool TSdlHost::IsForeground() {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}

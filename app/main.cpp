@@ -12,9 +12,6 @@ int main() {
     TForm1 form(application);
     application.Run(form);
     return 0;
-  } catch (const ENoDisplay& error) {
-    std::cerr << "twinfire: " << error.what() << " (is DISPLAY or WAYLAND_DISPLAY set?)\n";
-    return 1;
   } catch (const std::exception& error) {
     std::cerr << "twinfire: " << error.what() << '\n';
     return 1;

@@ -16,6 +16,12 @@ std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_G
 TSdlHost::TSdlHost(const char* caption, int left, int top, int width, int height) {
   // Without this SDL draws even "software" windows through OpenGL, at several times the CPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!SDL_getenv("SDL_VIDEODRIVER")) {
+    // Left to itself SDL falls back to an invisible off-screen "display" when there is none.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+      throw ENoDisplay("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throw ENoDisplay(SdlError("cannot open a display"));
   window_ =
       SDL_CreateWindow(caption, left, top, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);

@@ -10,7 +10,12 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "enemy/enemy.h"
+#include "enemy/enemy_f15.h"
+#include "enemy/enemy_f16.h"
+#include "enemy/enemy_f17.h"
 #include "game/form1.h"
+#include "pickup/pickups.h"
 #include "player/player1.h"
 #include "player/player2.h"
 
@@ -48,8 +53,8 @@ std::string ClassName(const TSprite& sprite) {
   return status == 0 ? name.get() : mangled;
 }
 
-std::string Field(const char* name, std::int32_t value) {
-  return std::string(",\"") + name + "\":" + std::to_string(value);
+std::string Field(std::string_view name, std::int32_t value) {
+  return ",\"" + std::string(name) + "\":" + std::to_string(value);
 }
 
 template <class TPlane>
@@ -58,11 +63,30 @@ std::string PlayerFields(const TPlane& p) {
          Field("energy", p.Energy) + Field("last_shot", p.LastShot) + Field("ticks", p.Ticks);
 }
 
+template <class TJet>
+std::string JetFields(const TJet& jet) {
+  return Field("dx", jet.Dx) + Field("fire_timer", jet.FireTimer);
+}
+
 // The fields of the game's own classes, as `,"name":value` pairs.
 std::string Fields(const TSprite& sprite) {
   if (const auto* p = dynamic_cast<const Tplayer1*>(&sprite)) return PlayerFields(*p);
   if (const auto* p = dynamic_cast<const Tplayer2*>(&sprite)) return PlayerFields(*p);
-  return {};
+  std::string fields;
+  if (const auto* enemy = dynamic_cast<const TEnemy*>(&sprite))
+    fields += Field("energy", enemy->Energy);
+  if (const auto* f15 = dynamic_cast<const TEnemyF15*>(&sprite)) fields += JetFields(*f15);
+  if (const auto* f16 = dynamic_cast<const TEnemyF16*>(&sprite)) fields += JetFields(*f16);
+  if (const auto* f17 = dynamic_cast<const TEnemyF17*>(&sprite)) {
+    fields += Field("dx", f17->Dx) + Field("saved_dx", f17->SavedDx) +
+              Field("fire_timer", f17->FireTimer) + Field("burst_frames", f17->BurstFrames) +
+              Field("shot_phase", f17->ShotPhase);
+  }
+  if (const auto* ammus = dynamic_cast<const TTavaraAmmus*>(&sprite))
+    fields += Field("amount", ammus->Amount());
+  if (const auto* energia = dynamic_cast<const TTavaraEnergia*>(&sprite))
+    fields += Field("amount", energia->Amount());
+  return fields;
 }
 
 }  // namespace

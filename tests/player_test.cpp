@@ -23,6 +23,11 @@ class Players : public GameTest {
       if (auto* sprite = dynamic_cast<T*>(Engine()[i])) found.push_back(sprite);
     return found;
   }
+  // Takes every other sprite out, so that the level's enemies never reach the planes.
+  void KeepOnlyPlayers() {
+    for (std::size_t i = 2; i < Engine().Count(); ++i) Engine()[i]->Kill();
+    Engine().Sweep();
+  }
   // Frames until player 1 fires next, with fire held (at most `limit`).
   int FramesToNextShot(int limit = 200) {
     const std::int32_t ammo = P1().Ammo;
@@ -70,6 +75,7 @@ TEST_F(Players, FirePeriodsFollowTheWeaponLevel) {
   } cases[] = {{1, 1, 51}, {1, 2, 26}, {1, 3, 17}, {1, 4, 13}, {1, 6, 9}, {1, 10, 6},
                {2, 1, 4},  {2, 2, 2},  {2, 3, 2},  {2, 4, 1},  {2, 10, 1}};
   for (const auto& c : cases) {
+    KeepOnlyPlayers();
     P1().Weapon = c.weapon;
     P1().WeaponLevel = c.level;
     P1().Ammo = 1000;
@@ -107,9 +113,10 @@ TEST_F(Players, NoAmmoOrAnUnknownWeaponFiresNothingAndChangesNothing) {
   for (const auto& c : cases) {
     P1().Weapon = c.weapon;
     P1().Ammo = c.ammo;
+    P1().Ticks = 1000;  // long past any cooldown
     P1().LastShot = 0;
     Press("X");
-    Frames(60);
+    Frames(2);
     Release("X");
     EXPECT_EQ(P1().Ammo, c.ammo);
     EXPECT_EQ(P1().LastShot, 0);

@@ -7,6 +7,8 @@
 
 class TEnemy : public TImageSprite {
  public:
+  // Takes the damage of the players' rockets and bullets it touches.
+  void Contact(TSprite* Other) override;
   // Energy - Damage, and the enemy is killed once it is 0 or less. Nothing
   // clamps it, and an enemy already killed takes the damage again.
   virtual void Hit(std::int32_t Damage);

@@ -7,6 +7,7 @@
 class Tplayer2 : public TImageSprite {
  public:
   explicit Tplayer2(TSpriteEngine* AParent);
+  void Contact(TSprite* Other) override;
   void Act(std::int32_t step) override;
 
   std::int32_t Weapon = 1;       // 1 rockets, 2 twin machine gun, anything else fires nothing

@@ -6,7 +6,18 @@
 
 namespace {
 
-class Frames : public GameTest {};
+class Frames : public GameTest {
+ protected:
+  // Notes the LagCount of every frame in `lag`.
+  void WatchLagCount() {
+    form.DXTimer.OnTimer = [this, frame = form.DXTimer.OnTimer](TDXTimer& sender,
+                                                                std::int32_t lag_count) {
+      lag = lag_count;
+      frame(sender, lag_count);
+    };
+  }
+  std::int32_t lag = 0;
+};
 
 TEST_F(Frames, BothPlayersExistBeforeTheFirstFrameAndEveryFrameAdvancesTicks) {
   EXPECT_EQ(Engine().Count(), 2u);
@@ -30,12 +41,7 @@ TEST_F(Frames, AFrameWhoseSurfaceIsLostStopsAtOnce) {
 }
 
 TEST_F(Frames, ALongGapStillMovesOneStep) {
-  std::int32_t lag = 0;
-  auto frame = form.DXTimer.OnTimer;
-  form.DXTimer.OnTimer = [&](TDXTimer& sender, std::int32_t lag_count) {
-    lag = lag_count;
-    frame(sender, lag_count);
-  };
+  WatchLagCount();
   Press("Right");
   host.Clock += 500;
   Frame();
@@ -46,12 +52,7 @@ TEST_F(Frames, ALongGapStillMovesOneStep) {
 }
 
 TEST_F(Frames, NothingRunsWhileTheApplicationIsInactiveAndTheTimeGapIsForgotten) {
-  std::int32_t lag = 0;
-  auto frame = form.DXTimer.OnTimer;
-  form.DXTimer.OnTimer = [&](TDXTimer& sender, std::int32_t lag_count) {
-    lag = lag_count;
-    frame(sender, lag_count);
-  };
+  WatchLagCount();
   Press("Right");
   Frame();
   host.Post({THostEvent::EKind::FocusLost});
@@ -70,12 +71,7 @@ TEST_F(Frames, NothingRunsWhileTheApplicationIsInactiveAndTheTimeGapIsForgotten)
 
 TEST_F(Frames, InitialisingTheDrawingAreaAgainDoesNotRestartTheTimer) {
   host.Clock = 1000;
-  std::int32_t lag = 0;
-  auto frame = form.DXTimer.OnTimer;
-  form.DXTimer.OnTimer = [&](TDXTimer& sender, std::int32_t lag_count) {
-    lag = lag_count;
-    frame(sender, lag_count);
-  };
+  WatchLagCount();
   form.DXDrawInitialize();  // the timer is already on: a restart would reset its clock
   EXPECT_TRUE(form.DXTimer.Running());
   Frame();

@@ -21,12 +21,9 @@ namespace {
 // A sprite's game values and whether it is killed, in a few words.
 std::string State(const TSprite* sprite) {
   std::string out;
-  auto player = [&out](const auto& p) {
-    out = "E" + std::to_string(p.Energy) + " A" + std::to_string(p.Ammo) + " W" +
-          std::to_string(p.Weapon) + " L" + std::to_string(p.WeaponLevel);
-  };
-  if (const auto* p = dynamic_cast<const Tplayer1*>(sprite)) player(*p);
-  if (const auto* p = dynamic_cast<const Tplayer2*>(sprite)) player(*p);
+  if (const auto* p = dynamic_cast<const TPlayerFields*>(sprite))
+    out = "E" + std::to_string(p->Energy) + " A" + std::to_string(p->Ammo) + " W" +
+          std::to_string(p->Weapon) + " L" + std::to_string(p->WeaponLevel);
   if (const auto* enemy = dynamic_cast<const TEnemy*>(sprite))
     out = "E" + std::to_string(enemy->Energy);
   if (sprite->Killed()) out += out.empty() ? "killed" : " killed";

@@ -16,8 +16,7 @@
 #include "enemy/enemy_f17.h"
 #include "game/form1.h"
 #include "pickup/pickups.h"
-#include "player/player1.h"
-#include "player/player2.h"
+#include "player/player_fields.h"
 
 namespace {
 
@@ -57,8 +56,7 @@ std::string Field(std::string_view name, std::int32_t value) {
   return ",\"" + std::string(name) + "\":" + std::to_string(value);
 }
 
-template <class TPlane>
-std::string PlayerFields(const TPlane& p) {
+std::string PlayerFields(const TPlayerFields& p) {
   return Field("weapon", p.Weapon) + Field("weapon_level", p.WeaponLevel) + Field("ammo", p.Ammo) +
          Field("energy", p.Energy) + Field("last_shot", p.LastShot) + Field("ticks", p.Ticks);
 }
@@ -70,8 +68,7 @@ std::string JetFields(const TJet& jet) {
 
 // The fields of the game's own classes, as `,"name":value` pairs.
 std::string Fields(const TSprite& sprite) {
-  if (const auto* p = dynamic_cast<const Tplayer1*>(&sprite)) return PlayerFields(*p);
-  if (const auto* p = dynamic_cast<const Tplayer2*>(&sprite)) return PlayerFields(*p);
+  if (const auto* p = dynamic_cast<const TPlayerFields*>(&sprite)) return PlayerFields(*p);
   std::string fields;
   if (const auto* enemy = dynamic_cast<const TEnemy*>(&sprite))
     fields += Field("energy", enemy->Energy);

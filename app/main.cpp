@@ -63,9 +63,6 @@ int main(int argc, char** argv) {
       recorder.emplace(form, options.record ? &record : nullptr, options.trace ? &trace : nullptr);
     application.Run(form);
     return 0;
-  } catch (const ENoDisplay& error) {
-    std::cerr << "twinfire: " << error.what() << " (is DISPLAY or WAYLAND_DISPLAY set?)\n";
-    return 1;
   } catch (const std::exception& error) {
     std::cerr << "twinfire: " << error.what() << '\n';
     return 1;

@@ -45,7 +45,8 @@ TOptions ParseOptions(int argc, char** argv) {
     };
     if (arg == "--frames") {
       const std::string text = value();
-      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), options.frames);
+      const auto [end, error] =
+          std::from_chars(text.data(), text.data() + text.size(), options.frames);
       if (error != std::errc{} || end != text.data() + text.size() || options.frames < 0)
         throw EUsage("--frames needs a whole number of 0 or more, not '" + text + "'");
     } else if (arg == "--input") {

@@ -4,7 +4,6 @@
 // transparent (#FF00FF).
 #pragma once
 
-#include <array>
 #include <string_view>
 #include <vector>
 

@@ -6,7 +6,8 @@
 const TGlyph& TCanvas::Glyph(char c) {
   const auto key = std::make_pair(Font.Size, c);
   auto found = glyphs_.find(key);
-  if (found == glyphs_.end()) found = glyphs_.emplace(key, host_.RasterizeGlyph(c, Font.Size)).first;
+  if (found == glyphs_.end())
+    found = glyphs_.emplace(key, host_.RasterizeGlyph(c, Font.Size)).first;
   return found->second;
 }
 

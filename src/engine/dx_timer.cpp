@@ -60,6 +60,7 @@ void TDXTimer::DoTimer() {
   const std::uint32_t elapsed = now - old_time_;
   if (elapsed < Interval) return;
   old_time_ = now;
-  const std::uint32_t lag = std::max<std::uint32_t>(elapsed / std::max<std::uint32_t>(Interval, 1), 1);
+  const std::uint32_t lag =
+      std::max<std::uint32_t>(elapsed / std::max<std::uint32_t>(Interval, 1), 1);
   if (OnTimer) OnTimer(*this, static_cast<std::int32_t>(lag));
 }

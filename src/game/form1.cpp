@@ -1,6 +1,7 @@
 #include "game/form1.h"
 
 #include "engine/wrap.h"
+#include "game/level.h"
 #include "input/key_assigns.h"
 #include "player/player1.h"
 #include "player/player2.h"
@@ -57,7 +58,9 @@ void TForm1::DXDrawFinalize() { DXTimer.SetEnabled(false); }
 void TForm1::DXTimerTimer(TDXTimer&, std::int32_t) {
   // LagCount is ignored: every frame is one step, however long the gap was.
   if (!DXDraw.Ready()) return;
-  // (the level's enemy and pickup spawn passes run here)
+  // Before anything acts, so that newcomers act in the frame they enter.
+  SpawnPass(EnemySchedule, NextEnemy_, Ticks_, DXSpriteEngine.Engine);
+  SpawnPass(PickupSchedule, NextPickup_, Ticks_, DXSpriteEngine.Engine);
   DXDraw.Surface()->Fill(0);
   DXInput.Poll();
   DXSpriteEngine.Engine.MoveAll(1);

@@ -6,7 +6,8 @@ __asm__(
     ".global twinfire_font_end\n"
     ".balign 16\n"
     "twinfire_font:\n"
-    ".incbin \"" TWINFIRE_FONT_FILE "\"\n"
+    ".incbin \"" TWINFIRE_FONT_FILE
+    "\"\n"
     "twinfire_font_end:\n"
     ".byte 0\n"
     ".previous\n");

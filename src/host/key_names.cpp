@@ -8,8 +8,9 @@ namespace {
 constexpr auto MakeNames() {
   std::array<TKeyName, 26 + 10 + 4 + 1 + 2 + 10 + 12 + 4> names{};
   std::size_t n = 0;
-  constexpr const char* letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
-                                     "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+  constexpr const char* letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
+                                     "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+                                     "S", "T", "U", "V", "W", "X", "Y", "Z"};
   constexpr const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
   constexpr const char* pad[] = {"KP0", "KP1", "KP2", "KP3", "KP4",
                                  "KP5", "KP6", "KP7", "KP8", "KP9"};

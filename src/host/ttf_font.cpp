@@ -21,7 +21,8 @@ TTtfFont::~TTtfFont() {
 TTF_Font* TTtfFont::Font(int points) {
   auto found = fonts_.find(points);
   if (found != fonts_.end()) return found->second;
-  SDL_RWops* data = SDL_RWFromConstMem(twinfire_font, static_cast<int>(twinfire_font_end - twinfire_font));
+  SDL_RWops* data =
+      SDL_RWFromConstMem(twinfire_font, static_cast<int>(twinfire_font_end - twinfire_font));
   TTF_Font* font = data ? TTF_OpenFontDPIRW(data, 1, points, 96, 96) : nullptr;
   if (!font) throw std::runtime_error(std::string("TTF_OpenFont: ") + TTF_GetError());
   return fonts_.emplace(points, font).first->second;

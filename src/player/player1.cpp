@@ -11,6 +11,8 @@ Tplayer1::Tplayer1(TSpriteEngine* AParent) : TImageSprite(AParent) {
   PixelExact = true;
 }
 
+void Tplayer1::Contact(TSprite* Other) { PlayerContact(*this, Other); }
+
 void Tplayer1::Act(std::int32_t) {
   const TDXInputStates& states = Form1->DXInput.InputStates;
   PlayerAct(*this,

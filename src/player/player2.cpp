@@ -12,6 +12,8 @@ Tplayer2::Tplayer2(TSpriteEngine* AParent) : TImageSprite(AParent) {
   PixelExact = true;
 }
 
+void Tplayer2::Contact(TSprite* Other) { PlayerContact(*this, Other); }
+
 void Tplayer2::Act(std::int32_t) {
   const TForm1& form = *Form1;
   PlayerAct(*this,

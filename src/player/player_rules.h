@@ -4,9 +4,11 @@
 // is written once here for both.
 #include <string>
 
+#include "enemy/enemy.h"
 #include "engine/canvas.h"
 #include "engine/wrap.h"
 #include "game/form1.h"
+#include "pickup/pickups.h"
 #include "player/projectiles.h"
 
 // What the player holds in this frame.
@@ -64,6 +66,40 @@ void PrintStatus(const TPlane& p, const TPlayerText& look) {
   canvas.TextOut(520, look.FirstRow + 30, "Energiaa " + std::to_string(p.Energy));
   canvas.TextOut(520, look.FirstRow + 45, "Asetaso " + std::to_string(p.WeaponLevel));
   canvas.Release();
+}
+
+// Five independent tests on what the plane touched; the classes are disjoint,
+// so at most one applies. Neither sprite's killed state matters here.
+template <class TPlane>
+void PlayerContact(TPlane& p, TSprite* Other) {
+  if (auto* enemy = dynamic_cast<TEnemy*>(Other)) {
+    // Each loses what the other had.
+    const std::int32_t old = p.Energy;
+    p.Energy = WrapSub(p.Energy, enemy->Energy);
+    enemy->Energy = WrapSub(enemy->Energy, old);
+    if (p.Energy <= 0) p.Kill();
+    if (enemy->Energy <= 0) enemy->Kill();
+  }
+  if (auto* ammunition = dynamic_cast<TTavaraAmmus*>(Other)) {
+    // Ammo counts triggers, and a machine-gun trigger fires a pair: a box gives it 100 times as
+    // many. Any other weapon gets the box as it is.
+    const std::int32_t factor = p.Weapon == 2 ? 100 : 1;
+    p.Ammo = WrapAdd(p.Ammo, WrapMul(factor, ammunition->Amount()));
+    ammunition->Kill();
+  }
+  if (auto* weapon = dynamic_cast<TTavaraAse*>(Other)) {
+    p.Weapon = WrapAdd(p.Weapon, 1);
+    if (p.Weapon == 2) p.Ammo = WrapMul(p.Ammo, 100);
+    weapon->Kill();
+  }
+  if (auto* energy = dynamic_cast<TTavaraEnergia*>(Other)) {
+    p.Energy = WrapAdd(p.Energy, energy->Amount());
+    energy->Kill();
+  }
+  if (auto* level = dynamic_cast<TTavaraAsetaso*>(Other)) {
+    p.WeaponLevel = WrapAdd(p.WeaponLevel, 1);
+    level->Kill();
+  }
 }
 
 template <class TPlane>

@@ -1,11 +1,10 @@
 #include "player/projectiles.h"
 
-#include "game/form1.h"
+#include "enemy/enemy_ammus.h"
+#include "sprites/sprite_image.h"
 
 TAmmusRaketti::TAmmusRaketti(TSpriteEngine* AParent) : TImageSprite(AParent) {
-  Image = Form1->DXImageList.Items.FindImage("raketti");
-  Width = Image->Width();
-  Height = Image->Height();
+  TakeImage(*this, "raketti");
 }
 
 void TAmmusRaketti::Act(std::int32_t) {
@@ -14,9 +13,15 @@ void TAmmusRaketti::Act(std::int32_t) {
 }
 
 TAmmusKonsu::TAmmusKonsu(TSpriteEngine* AParent) : TImageSprite(AParent) {
-  Image = Form1->DXImageList.Items.FindImage("konsu");
-  Width = Image->Width();
-  Height = Image->Height();
+  TakeImage(*this, "konsu");
+}
+
+// A bullet shoots down an enemy rocket and goes with it; enemy bullets pass through.
+void TAmmusKonsu::Contact(TSprite* Other) {
+  if (auto* rocket = dynamic_cast<TEnemyAmmusRaketti*>(Other)) {
+    rocket->Kill();
+    Kill();
+  }
 }
 
 void TAmmusKonsu::Act(std::int32_t) {

@@ -11,5 +11,6 @@ class TAmmusRaketti : public TImageSprite {
 class TAmmusKonsu : public TImageSprite {
  public:
   explicit TAmmusKonsu(TSpriteEngine* AParent);
+  void Contact(TSprite* Other) override;
   void Act(std::int32_t step) override;
 };

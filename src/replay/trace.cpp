@@ -10,9 +10,13 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "enemy/enemy.h"
+#include "enemy/enemy_f15.h"
+#include "enemy/enemy_f16.h"
+#include "enemy/enemy_f17.h"
 #include "game/form1.h"
-#include "player/player1.h"
-#include "player/player2.h"
+#include "pickup/pickups.h"
+#include "player/player_fields.h"
 
 namespace {
 
@@ -39,21 +43,38 @@ std::string Quoted(std::string_view text) {
   return out + '"';
 }
 
-std::string Field(const char* name, std::int32_t value) {
-  return std::string(",\"") + name + "\":" + std::to_string(value);
+std::string Field(std::string_view name, std::int32_t value) {
+  return ",\"" + std::string(name) + "\":" + std::to_string(value);
 }
 
-template <class TPlane>
-std::string PlayerFields(const TPlane& p) {
+std::string PlayerFields(const TPlayerFields& p) {
   return Field("weapon", p.Weapon) + Field("weapon_level", p.WeaponLevel) + Field("ammo", p.Ammo) +
          Field("energy", p.Energy) + Field("last_shot", p.LastShot) + Field("ticks", p.Ticks);
 }
 
+template <class TJet>
+std::string JetFields(const TJet& jet) {
+  return Field("dx", jet.Dx) + Field("fire_timer", jet.FireTimer);
+}
+
 // The fields of the game's own classes, as `,"name":value` pairs.
 std::string Fields(const TSprite& sprite) {
-  if (const auto* p = dynamic_cast<const Tplayer1*>(&sprite)) return PlayerFields(*p);
-  if (const auto* p = dynamic_cast<const Tplayer2*>(&sprite)) return PlayerFields(*p);
-  return {};
+  if (const auto* p = dynamic_cast<const TPlayerFields*>(&sprite)) return PlayerFields(*p);
+  std::string fields;
+  if (const auto* enemy = dynamic_cast<const TEnemy*>(&sprite))
+    fields += Field("energy", enemy->Energy);
+  if (const auto* f15 = dynamic_cast<const TEnemyF15*>(&sprite)) fields += JetFields(*f15);
+  if (const auto* f16 = dynamic_cast<const TEnemyF16*>(&sprite)) fields += JetFields(*f16);
+  if (const auto* f17 = dynamic_cast<const TEnemyF17*>(&sprite)) {
+    fields += Field("dx", f17->Dx) + Field("saved_dx", f17->SavedDx) +
+              Field("fire_timer", f17->FireTimer) + Field("burst_frames", f17->BurstFrames) +
+              Field("shot_phase", f17->ShotPhase);
+  }
+  if (const auto* ammus = dynamic_cast<const TTavaraAmmus*>(&sprite))
+    fields += Field("amount", ammus->Amount());
+  if (const auto* energia = dynamic_cast<const TTavaraEnergia*>(&sprite))
+    fields += Field("amount", energia->Amount());
+  return fields;
 }
 
 }  // namespace
@@ -81,7 +102,8 @@ TTraceWriter::~TTraceWriter() {
 void TTraceWriter::FrameDone(std::int64_t frame) {
   const TSpriteEngine& engine = form_.DXSpriteEngine.Engine;
   const bool ready = form_.DXDraw.LastReady();
-  std::string line = "{\"frame\":" + std::to_string(frame) + ",\"ready\":" + (ready ? "true" : "false") +
+  std::string line = "{\"frame\":" + std::to_string(frame) +
+                     ",\"ready\":" + (ready ? "true" : "false") +
                      ",\"ticks\":" + std::to_string(form_.Ticks()) +
                      ",\"next_enemy\":" + std::to_string(form_.NextEnemy()) +
                      ",\"next_pickup\":" + std::to_string(form_.NextPickup()) + ",\"sprites\":[";
@@ -90,9 +112,10 @@ void TTraceWriter::FrameDone(std::int64_t frame) {
     const TSprite& sprite = *engine[i];
     index[&sprite] = i;
     if (i) line += ',';
-    line += "{\"id\":" + std::to_string(sprite.Serial()) + ",\"class\":" + Quoted(ClassName(sprite)) +
-            ",\"x\":" + Number(sprite.X) + ",\"y\":" + Number(sprite.Y) +
-            ",\"z\":" + std::to_string(sprite.Z()) + Fields(sprite) + "}";
+    line += "{\"id\":" + std::to_string(sprite.Serial()) +
+            ",\"class\":" + Quoted(ClassName(sprite)) + ",\"x\":" + Number(sprite.X) +
+            ",\"y\":" + Number(sprite.Y) + ",\"z\":" + std::to_string(sprite.Z()) + Fields(sprite) +
+            "}";
   }
   line += "],\"draw\":[";
   for (std::size_t i = 0; i < drawn_.size(); ++i) {
@@ -105,7 +128,8 @@ void TTraceWriter::FrameDone(std::int64_t frame) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "#%06x", static_cast<unsigned>(colour & 0xFFFFFF));
     if (i) line += ',';
-    line += "[" + std::to_string(x) + "," + std::to_string(y) + "," + Quoted(hex) + "," + Quoted(text) + "]";
+    line += "[" + std::to_string(x) + "," + std::to_string(y) + "," + Quoted(hex) + "," +
+            Quoted(text) + "]";
   }
   line += "]}\n";
   out_ << line;

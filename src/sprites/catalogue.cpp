@@ -3,20 +3,20 @@
 #include <iterator>
 
 namespace {
-#include "player1.xpm"
-#include "player2.xpm"
-#include "zeppelin.xpm"
-#include "raketti.xpm"
-#include "ase.xpm"
 #include "ammuksia.xpm"
-#include "rakettivihollinen.xpm"
+#include "ase.xpm"
+#include "asetaso.xpm"
+#include "energia.xpm"
 #include "f15.xpm"
 #include "f16.xpm"
-#include "ohjusvihollinen.xpm"
-#include "energia.xpm"
-#include "asetaso.xpm"
-#include "konsu.xpm"
 #include "f17.xpm"
+#include "konsu.xpm"
+#include "ohjusvihollinen.xpm"
+#include "player1.xpm"
+#include "player2.xpm"
+#include "raketti.xpm"
+#include "rakettivihollinen.xpm"
+#include "zeppelin.xpm"
 }  // namespace
 
 void LoadCatalogue(TPictureCollection& items) {
@@ -25,7 +25,8 @@ void LoadCatalogue(TPictureCollection& items) {
     const char* const* xpm;
     std::size_t lines;
   };
-#define PICTURE(name, xpm) Entry{name, xpm, std::size(xpm)}
+#define PICTURE(name, xpm) \
+  Entry { name, xpm, std::size(xpm) }
   // The players' pictures have no names: they are taken by index.
   const Entry entries[] = {
       PICTURE("", player1_xpm),

@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "host/sdl/sdl_events.h"
 #include "host/sdl/sdl_keys.h"
 
 namespace {
@@ -15,13 +16,15 @@ std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_G
 TSdlHost::TSdlHost(const char* caption, int left, int top, int width, int height) {
   // Without this SDL draws even "software" windows through OpenGL, at several times the CPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Only drivers that show a window: left to itself, SDL falls back to its invisible
-  // "offscreen" driver where there is no display. Wayland only where a compositor is
-  // named, as its client library complains on standard error where none is.
-  // SDL_VIDEODRIVER in the environment still decides over this.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
+  if (!SDL_getenv("SDL_VIDEODRIVER")) {
+    // Left to itself SDL falls back to an invisible off-screen "display" when there is none.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+      throw ENoDisplay("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throw ENoDisplay(SdlError("cannot open a display"));
-  window_ = SDL_CreateWindow(caption, left, top, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  window_ =
+      SDL_CreateWindow(caption, left, top, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!window_) {
     const std::string error = SdlError("cannot create the window");
     SDL_Quit();
@@ -54,53 +57,17 @@ int TSdlHost::ClientHeight() {
 bool TSdlHost::NextEvent(THostEvent& event, bool wait) {
   SDL_Event sdl;
   while (wait ? SDL_WaitEvent(&sdl) : SDL_PollEvent(&sdl)) {
-    if (Translate(sdl, event)) return true;
+    if (sdl.type == SDL_WINDOWEVENT && (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                        sdl.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED))
+      MeasureRefresh();
+    if (TranslateEvent(sdl, event)) return true;
   }
   return false;
 }
 
-bool TSdlHost::Translate(const SDL_Event& sdl, THostEvent& event) {
-  using K = THostEvent::EKind;
-  event = {};
-  switch (sdl.type) {
-    case SDL_QUIT:
-      event.Kind = K::Close;
-      return true;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      // Player 2 goes by the layout's key (so Shift and Caps Lock make no difference).
-      event.Key = VirtualKeyOf(sdl.key.keysym.sym);
-      const TSdlKey* position = KeyAtPosition(sdl.key.keysym.scancode);
-      // A key known by position alone (its layout gives no code the game knows) still
-      // steers player 1 through the polled keyboard, so a recording must see it too.
-      if (event.Key == 0 && !position) return false;
-      event.Kind = sdl.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp;
-      event.Repeat = sdl.key.repeat != 0;
-      event.KeyName = position ? position->Name : "";
-      return true;
-    }
-    case SDL_WINDOWEVENT:
-      switch (sdl.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: event.Kind = K::FocusGained; return true;
-        case SDL_WINDOWEVENT_FOCUS_LOST: event.Kind = K::FocusLost; return true;
-        case SDL_WINDOWEVENT_EXPOSED: event.Kind = K::Exposed; return true;
-        case SDL_WINDOWEVENT_CLOSE: event.Kind = K::Close; return true;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          event.Kind = K::Resized;
-          event.Width = sdl.window.data1;
-          event.Height = sdl.window.data2;
-          MeasureRefresh();
-          return true;
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED: MeasureRefresh(); return false;
-        default: return false;
-      }
-    default:
-      return false;
-  }
-}
-
 void TSdlHost::CreateDrawing() {
-  if (!SDL_GetWindowSurface(window_)) throw std::runtime_error(SdlError("cannot draw on the window"));
+  if (!SDL_GetWindowSurface(window_))
+    throw std::runtime_error(SdlError("cannot draw on the window"));
   drawing_ = true;
   MeasureRefresh();
   next_refresh_ = Clock::now();
@@ -121,9 +88,10 @@ TSurfaceState TSdlHost::CheckSurface() {
 void TSdlHost::MeasureRefresh() {
   SDL_DisplayMode mode{};
   const int display = SDL_GetWindowDisplayIndex(window_);
-  const int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
-                     ? mode.refresh_rate
-                     : 60;
+  const int hz =
+      display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+          ? mode.refresh_rate
+          : 60;
   period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
 }
 
@@ -162,4 +130,6 @@ void TSdlHost::ReadKeyboard(std::bitset<256>& down) {
     if (state[key.Scancode]) down.set(key.Code);
 }
 
-bool TSdlHost::IsForeground() { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+bool TSdlHost::IsForeground() {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}

@@ -44,7 +44,6 @@ class TSdlHost : public THost {
  private:
   using Clock = std::chrono::steady_clock;
 
-  bool Translate(const SDL_Event& sdl, THostEvent& event);
   void MeasureRefresh();
   void WaitForRefresh();
 

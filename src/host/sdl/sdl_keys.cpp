@@ -34,8 +34,8 @@ std::vector<TSdlKey> MakeKeys() {
   SDL_assert_release(sdl.size() == names.size());
   std::vector<TSdlKey> keys;
   for (std::size_t i = 0; i < names.size(); ++i)
-    keys.push_back({static_cast<SDL_Scancode>(sdl[i].first), sdl[i].second, names[i].Code,
-                    names[i].Name});
+    keys.push_back(
+        {static_cast<SDL_Scancode>(sdl[i].first), sdl[i].second, names[i].Code, names[i].Name});
   return keys;
 }
 
@@ -50,8 +50,9 @@ std::span<const TSdlKey> SdlKeys() { return Keys(); }
 
 const TSdlKey* KeyAtPosition(SDL_Scancode scancode) {
   const auto& keys = Keys();
-  const auto found = std::find_if(keys.begin(), keys.end(),
-                                  [scancode](const TSdlKey& key) { return key.Scancode == scancode; });
+  const auto found = std::find_if(keys.begin(), keys.end(), [scancode](const TSdlKey& key) {
+    return key.Scancode == scancode;
+  });
   return found == keys.end() ? nullptr : &*found;
 }
 

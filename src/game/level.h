@@ -1,0 +1,27 @@
+#pragma once
+// The one level: two timetables of who enters in which frame, and where.
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "engine/sprite.h"
+#include "game/sprite_class.h"
+
+struct SpawnEntry {
+  // Due once the main window's Ticks has reached it.
+  std::int32_t Tick;
+  TSpriteClass SpriteClass;
+  std::int32_t X;
+  // Where the sprite's bottom edge is put: 0 enters just out of sight above the screen.
+  std::int32_t Y;
+};
+
+// Both in Tick order.
+extern const std::array<SpawnEntry, 42> EnemySchedule;
+extern const std::array<SpawnEntry, 16> PickupSchedule;
+
+// Creates, in table order from row `next` on, every row due at `ticks`, and
+// moves `next` past them. Stops at the first row not yet due, so the rows
+// behind it wait whatever their Tick; a cursor outside the table creates nothing.
+void SpawnPass(std::span<const SpawnEntry> schedule, std::int32_t& next, std::int32_t ticks,
+               TSpriteEngine& engine);

@@ -1,0 +1,42 @@
+#pragma once
+// The four pickups. They only fall; what they give, and their removal when
+// collected, belong to the player who flies into them.
+#include <cstdint>
+
+#include "engine/sprite.h"
+
+// Ammunition, scaled by the collecting player's weapon.
+class TTavaraAmmus : public TImageSprite {
+ public:
+  explicit TTavaraAmmus(TSpriteEngine* AParent);
+  void Act(std::int32_t step) override;
+  std::int32_t Amount() const { return amount_; }
+
+ private:
+  std::int32_t amount_ = 15;
+};
+
+// The next weapon.
+class TTavaraAse : public TImageSprite {
+ public:
+  explicit TTavaraAse(TSpriteEngine* AParent);
+  void Act(std::int32_t step) override;
+};
+
+// Energy.
+class TTavaraEnergia : public TImageSprite {
+ public:
+  explicit TTavaraEnergia(TSpriteEngine* AParent);
+  void Act(std::int32_t step) override;
+  std::int32_t Amount() const { return amount_; }
+
+ private:
+  std::int32_t amount_ = 20;
+};
+
+// The next weapon level: a faster fire rate.
+class TTavaraAsetaso : public TImageSprite {
+ public:
+  explicit TTavaraAsetaso(TSpriteEngine* AParent);
+  void Act(std::int32_t step) override;
+};

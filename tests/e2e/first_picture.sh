@@ -3,13 +3,16 @@ source "$(dirname "$0")/lib.sh" "$@"
 
 start_x
 start_game
+freeze
 
 first_picture_shown() {
   shot
-  [ "$(size_of "$SHOT")" = "640 480" ] || why "the window is $(size_of "$SHOT"), not 640 480" || return
+  [ "$(size_of "$SHOT")" = "640 480" ] ||
+    why "the window is $(size_of "$SHOT"), not 640 480" || return
   first_picture "$SHOT"
 }
-poll 10 first_picture_shown || fail "$WHY"
+step_until 30 first_picture_shown || fail "$WHY"
+thaw
 
 /usr/bin/python3 "$E2E_DIR/wm_close.py" "$WID"
 wait_exit 2

@@ -34,7 +34,8 @@ shot
 paused=$SHOT
 sleep 1
 shot
-[ "$(differing "$paused" 0 0 "$SHOT" 0 0 640 480)" = 0 ] || fail "the picture changes without the focus"
+[ "$(differing "$paused" 0 0 "$SHOT" 0 0 640 480)" = 0 ] ||
+  fail "the picture changes without the focus"
 paused_frames=$(frames)
 x2_paused=$(x_of Tplayer2)
 xdotool keyup d

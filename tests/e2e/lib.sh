@@ -28,6 +28,7 @@ stop_started() {
   local status=$? i
   for ((i = ${#STARTED[@]} - 1; i >= 0; i--)); do
     kill "${STARTED[i]}" 2>/dev/null || true
+    kill -CONT "${STARTED[i]}" 2>/dev/null || true  # a frozen game takes the signal once thawed
     wait "${STARTED[i]}" 2>/dev/null || true
   done
   if [ "$status" = 0 ]; then
@@ -98,52 +99,65 @@ wait_exit() {
   wait "$GAME" || EXIT_STATUS=$?
 }
 
-# pixels PNG: its pixels as "x y RRGGBB" lines, in PNG.px.
-pixels() {
-  convert "$1" -alpha off -depth 8 txt:- |
-    awk -F'[,: ]+' 'NR > 1 { print $1, $2, substr($6, 2) }' >"$1.px"
-}
-
-# shot: a screenshot of the game's window in $SHOT, its pixels in $SHOT.px.
+# shot: a screenshot of the game's window, in $SHOT.
 SHOTS=0
 shot() {
   SHOTS=$((SHOTS + 1))
   SHOT=$WORK/shot$SHOTS.png
   import -window "$WID" "$SHOT"
-  pixels "$SHOT"
 }
 
 # sim_picture NAME FRAMES [SCRIPT_LINE...]: the headless runner's picture after
-# FRAMES frame calls of the script, in $WORK/NAME.png (pixels in NAME.png.px).
+# FRAMES frame calls of the script, in $WORK/NAME.png.
 sim_picture() {
   local name=$1 frames=$2
   shift 2
   printf '%s\n' "$@" >"$WORK/$name.script"
   "$TWINFIRE_SIM" --frames "$frames" --input "$WORK/$name.script" --screenshot "$WORK/$name.png"
-  pixels "$WORK/$name.png"
 }
 
 size_of() { identify -format '%w %h' "$1"; }
 
-# count PX X Y W H COLOUR...: how many pixels of the region have one of the colours.
-count() {
-  local px=$1 x=$2 y=$3 w=$4 h=$5
-  shift 5
-  awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" -v colours="$*" '
-    BEGIN { n = split(colours, c, " "); for (i = 1; i <= n; i++) wanted[c[i]] = 1 }
-    $1 >= x && $1 < x + w && $2 >= y && $2 < y + h && ($3 in wanted) { k++ }
-    END { print k + 0 }' "$px"
+# Watching the game at leisure. A stopped game (SIGSTOP) runs no frames and its
+# window goes on showing its last picture, so slow checks do not fall behind
+# the game and its timetable of enemies; keys pressed meanwhile wait in the X
+# server until it runs again.
+freeze() { kill -STOP "$GAME"; }
+thaw() { kill -CONT "$GAME"; }
+
+# step_until SECONDS CHECK...: lets the frozen game run for a few frames at a time
+# and runs CHECK after each run, until CHECK succeeds; fails when SECONDS have
+# passed without success. The game stays frozen.
+step_until() {
+  local deadline=$(($(now_ms) + $1 * 1000))
+  shift
+  until thaw && sleep 0.05 && freeze && "$@"; do
+    (($(now_ms) < deadline)) || return 1
+  done
 }
 
-# left_of PX X Y W H COLOUR...: the leftmost column of the region with one of the
-# colours, or -1.
+# pixels PNG X Y W H: the region's pixels as "x y RRGGBB" lines, x and y counted
+# from its top left corner; small regions keep the checks quick.
+pixels() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage -alpha off -depth 8 txt:- |
+    awk -F'[,: ]+' 'NR > 1 { print $1, $2, substr($6, 2) }'
+}
+
+# count PNG X Y W H COLOUR...: how many pixels of the region have one of the colours.
+count() {
+  pixels "$1" "$2" "$3" "$4" "$5" | awk -v colours="${*:6}" '
+    BEGIN { n = split(colours, c, " "); for (i = 1; i <= n; i++) wanted[c[i]] = 1 }
+    $3 in wanted { k++ }
+    END { print k + 0 }'
+}
+
+# left_of PNG X Y W H COLOUR...: the picture's leftmost column in the region that
+# holds one of the colours, or -1.
 left_of() {
-  local px=$1 x=$2 y=$3 w=$4 h=$5
-  shift 5
-  awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" -v colours="$*" '
+  pixels "$1" "$2" "$3" "$4" "$5" | awk -v x="$2" -v colours="${*:6}" '
     BEGIN { n = split(colours, c, " "); for (i = 1; i <= n; i++) wanted[c[i]] = 1; left = -1 }
-    $1 >= x && $1 < x + w && $2 >= y && $2 < y + h && ($3 in wanted) && (left < 0 || $1 < left) { left = $1 }
-    END { print left }' "$px"
+    ($3 in wanted) && (left < 0 || $1 < left) { left = $1 }
+    END { print left < 0 ? -1 : x + left }'
 }
 
 # differing A AX AY B BX BY W H: how many pixels differ between the W x H
@@ -163,30 +177,42 @@ why() {
 
 # first_picture PNG: the game's picture before anyone touches a key, at the top
 # left of PNG. Enemies enter the playfield's upper half from the frame with
-# Ticks = 100 on, so that part may differ from the first frame.
+# Ticks = 100 on, so that half may differ from the first frame.
 first_picture() {
-  local png=$1 px=$1.px row
+  local png=$1 differ
   [ -f "$WORK/first.png" ] || sim_picture first 1
-  local lower top_of_lower=240
-  lower=$(differing "$png" 0 $top_of_lower "$WORK/first.png" 0 $top_of_lower 500 $((480 - top_of_lower)))
-  [ "$lower" = 0 ] || why "$lower pixels of the lower playfield differ from the runner's first picture" || return
-  [ "$(differing "$png" 500 0 "$WORK/first.png" 500 0 140 480)" = 0 ] ||
-    why "the status strip differs from the runner's first picture" || return
+  differ=$(differing "$png" 0 240 "$WORK/first.png" 0 240 500 240)
+  [ "$differ" = 0 ] ||
+    why "$differ pixels of the lower playfield differ from the runner's first picture" || return
+  differ=$(differing "$png" 500 0 "$WORK/first.png" 500 0 140 480)
+  [ "$differ" = 0 ] ||
+    why "$differ pixels of the status strip differ from the runner's first picture" || return
 
-  # What the first picture is, whoever drew it.
-  [ "$(count "$px" 100 440 40 40 $PLAYER1_COLOURS)" = $PLANE_PIXELS ] || why "player 1 is not whole at (100, 440)" || return
-  [ "$(count "$px" 360 440 40 40 $PLAYER2_COLOURS)" = $PLANE_PIXELS ] || why "player 2 is not whole at (360, 440)" || return
-  [ "$(count "$px" 0 $top_of_lower 500 $((480 - top_of_lower)) 000000)" = $((500 * (480 - top_of_lower) - 2 * PLANE_PIXELS)) ] ||
-    why "the lower playfield is not black around the planes" || return
-  for row in 10 25 40 55; do
-    [ "$(count "$px" 520 $row 120 15 $GREEN)" -gt 0 ] || why "no green status line at y = $row" || return
-  done
-  for row in 110 125 140 155; do
-    [ "$(count "$px" 520 $row 120 15 $BLUE)" -gt 0 ] || why "no blue status line at y = $row" || return
-  done
-  [ "$(count "$px" 520 10 120 60 $GREEN) $(count "$px" 520 110 120 60 $BLUE)" = \
-    "$(count "$px" 500 0 140 480 $GREEN) $(count "$px" 500 0 140 480 $BLUE)" ] ||
-    why "status text outside its rows" || return
-  [ "$(count "$px" 500 0 140 480 000000 $GREEN $BLUE)" = $((140 * 480)) ] ||
-    why "the status strip holds more than black, green and blue" || return
+  # What the first picture shows, whoever drew it. The lower playfield: both
+  # planes whole at their start places, black around them.
+  local planes
+  planes=$(pixels "$png" 0 240 500 240 | awk -v one="$PLAYER1_COLOURS" -v two="$PLAYER2_COLOURS" '
+    BEGIN {
+      split(one, c); for (i in c) player1[c[i]] = 1
+      split(two, c); for (i in c) player2[c[i]] = 1
+    }
+    { y = $2 + 240 }
+    ($3 in player1) && $1 >= 100 && $1 < 140 && y >= 440 { p1++; next }
+    ($3 in player2) && $1 >= 360 && $1 < 400 && y >= 440 { p2++; next }
+    $3 != "000000" { stray++ }
+    END { printf "%d %d %d", p1, p2, stray }')
+  [ "$planes" = "$PLANE_PIXELS $PLANE_PIXELS 0" ] ||
+    why "not both planes whole at their start places on black" \
+      "(pixels of player 1, of player 2, others: $planes)" || return
+  # The status strip: four green lines from y = 10 and four blue ones from
+  # y = 110, 15 pixels apart, from x = 520 on, black around them.
+  local text
+  text=$(pixels "$png" 500 0 140 480 | awk -v green=$GREEN -v blue=$BLUE '
+    $3 == "000000" { next }
+    $3 == green && $1 >= 20 && $2 >= 10 && $2 < 70 { line[int(($2 - 10) / 15)] = 1; next }
+    $3 == blue && $1 >= 20 && $2 >= 110 && $2 < 170 { line[4 + int(($2 - 110) / 15)] = 1; next }
+    { stray++ }
+    END { for (i in line) lines++; printf "%d %d", lines, stray }')
+  [ "$text" = "8 0" ] ||
+    why "not eight status lines in their rows on black (lines, other pixels: $text)" || return
 }

@@ -6,5 +6,6 @@ env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$TWINFIRE" >"$WORK/out" 2>"$WORK/e
 [ "$status" = 1 ] || fail "status $status, not 1"
 [ ! -s "$WORK/out" ] || fail "it wrote to standard output: $(cat "$WORK/out")"
 [ "$(wc -l <"$WORK/err")" = 1 ] || fail "not one line on standard error: $(cat "$WORK/err")"
-grep -q 'display' "$WORK/err" || fail "the line does not say that there is no display: $(cat "$WORK/err")"
+grep -q 'display' "$WORK/err" ||
+  fail "the line does not say that there is no display: $(cat "$WORK/err")"
 echo "without a display: $(cat "$WORK/err")"

@@ -43,5 +43,6 @@ done
 grep -q '"class":"TAmmusRaketti"' "$WORK/window.jsonl" || fail "no rocket was fired in the session"
 
 "$TWINFIRE_SIM" --frames "$(frames)" --input "$script" --trace "$WORK/runner.jsonl"
-cmp "$WORK/window.jsonl" "$WORK/runner.jsonl" || fail "the runner's replay differs from the window's trace"
+cmp "$WORK/window.jsonl" "$WORK/runner.jsonl" ||
+  fail "the runner's replay differs from the window's trace"
 echo "$(frames) frames and $(wc -l <"$script") recorded events replayed: identical traces"

@@ -1,31 +1,36 @@
 # A window made 800 x 600 shows the same picture at the top left, 1:1, and
-# black in the new area.
+# black in the new area; the game goes on drawing there.
 source "$(dirname "$0")/lib.sh" "$@"
 
 start_x
 start_game
+freeze
 xdotool windowsize "$WID" 800 600
 
+new_area_black() {
+  local black
+  black="$(count "$SHOT" 640 0 160 600 000000) $(count "$SHOT" 0 480 640 120 000000)"
+  [ "$black" = "$((160 * 600)) $((640 * 120))" ] ||
+    why "the new area is not black (black pixels right, below: $black)"
+}
 resized_picture_shown() {
   shot
-  [ "$(size_of "$SHOT")" = "800 600" ] || why "the window is $(size_of "$SHOT"), not 800 600" || return
-  [ "$(count "$SHOT.px" 640 0 160 600 000000)" = $((160 * 600)) ] ||
-    why "the new area on the right is not black" || return
-  [ "$(count "$SHOT.px" 0 480 640 120 000000)" = $((640 * 120)) ] ||
-    why "the new area at the bottom is not black" || return
+  [ "$(size_of "$SHOT")" = "800 600" ] ||
+    why "the window is $(size_of "$SHOT"), not 800 600" || return
+  new_area_black || return
   first_picture "$SHOT"
 }
-poll 10 resized_picture_shown || fail "$WHY"
+step_until 30 resized_picture_shown || fail "$WHY"
 
-# The game goes on drawing at 1:1 in the larger window.
 player1_moved() {
   shot
-  (($(left_of "$SHOT.px" 0 440 500 40 $PLAYER1_COLOURS) > $(left_of "$WORK/first.png.px" 0 440 500 40 $PLAYER1_COLOURS)))
+  (($(left_of "$SHOT" 0 440 500 40 $PLAYER1_COLOURS) > LEFT1_AT_START))
 }
+LEFT1_AT_START=$(left_of "$WORK/first.png" 0 440 500 40 $PLAYER1_COLOURS)
 xdotool keydown Right
-poll 10 player1_moved || fail "player 1 does not move in the resized window"
+step_until 30 player1_moved || fail "player 1 does not move in the resized window"
 xdotool keyup Right
-[ "$(count "$SHOT.px" 0 440 500 40 $PLAYER1_COLOURS)" = $PLANE_PIXELS ] || fail "player 1 is not whole after moving"
-[ "$(count "$SHOT.px" 640 0 160 600 000000) $(count "$SHOT.px" 0 480 640 120 000000)" = \
-  "$((160 * 600)) $((640 * 120))" ] || fail "the new area is not black while the game runs"
+[ "$(count "$SHOT" 0 440 500 40 $PLAYER1_COLOURS)" = $PLANE_PIXELS ] ||
+  fail "player 1 is not whole after moving"
+new_area_black || fail "$WHY"
 echo "resized to 800 x 600: picture at the top left at 1:1, new area black, the game goes on"

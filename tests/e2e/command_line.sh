@@ -1,0 +1,27 @@
+# The game's command line: a bad option gets one line and status 2 before any
+# window opens; a file it cannot write gets one line and status 1.
+source "$(dirname "$0")/lib.sh" "$@"
+
+# expect STATUS MESSAGE_PART OPTION...: runs the game with the options.
+expect() {
+  local status=0 want=$1 says=$2
+  shift 2
+  timeout 20 "$TWINFIRE" "$@" >"$WORK/out" 2>"$WORK/err" || status=$?
+  [ "$status" = "$want" ] || fail "$*: status $status, not $want"
+  [ ! -s "$WORK/out" ] || fail "$*: it wrote to standard output: $(cat "$WORK/out")"
+  [ "$(wc -l <"$WORK/err")" = 1 ] || fail "$*: not one line on standard error: $(cat "$WORK/err")"
+  grep -qF -- "$says" "$WORK/err" || fail "$*: the line does not say '$says': $(cat "$WORK/err")"
+  echo "$*: $(cat "$WORK/err")"
+}
+
+# Bad options are told apart before a display is looked for: there is none yet.
+unset DISPLAY WAYLAND_DISPLAY
+expect 2 "unknown option '--help'" --help
+expect 2 "unknown option 'game.script'" game.script
+expect 2 "--record needs a file name" --record
+expect 2 "--trace needs a file name" --record "$WORK/game.script" --trace
+
+start_x
+expect 1 "cannot write $WORK/none/game.script" --record "$WORK/none/game.script"
+expect 1 "cannot write $WORK/none/trace.jsonl" --trace "$WORK/none/trace.jsonl"
+[ ! -e "$WORK/game.script" ] || fail "a file was written on a bad command line"

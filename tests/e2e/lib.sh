@@ -44,7 +44,8 @@ fail() {
   exit 1
 }
 
-now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
+# Milliseconds of the wall clock; EPOCHREALTIME's decimal point follows the locale.
+now_ms() { echo $((${EPOCHREALTIME//[!0-9]/} / 1000)); }
 
 # poll SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds;
 # fails when SECONDS have passed without success.

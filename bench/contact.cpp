@@ -1,7 +1,8 @@
 // The pixel-exact contact test on the game's own pictures: every ordered pair of
 // catalogue pictures at offsets all over the range where their rectangles overlap
 // (the only case in which the engine runs the test), the engine's word-at-a-time
-// mask test against a plain pixel-by-pixel reference.
+// mask test against a plain pixel-by-pixel reference. Subset 0 is every case;
+// 1 only those where the pictures do not touch, 2 only those where they do.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -54,10 +55,21 @@ bool TouchByMask(const TCase& c) {
   return TOpaqueMask::Touch(c.A->Mask(), 0, 0, c.B->Mask(), c.Bx, c.By);
 }
 
-// Runs `touch` over every case; the count of touching cases must be the reference's.
+// Which cases a run takes: the reference stops at the first common pixel, so it is
+// quickest where the pictures touch and slowest where they only come near each other.
+enum ESubset { kEvery, kApart, kTouching };
+
+std::vector<TCase> Subset(ESubset subset) {
+  std::vector<TCase> out;
+  for (const TCase& c : Cases())
+    if (subset == kEvery || TouchPixelByPixel(c) == (subset == kTouching)) out.push_back(c);
+  return out;
+}
+
+// Runs `touch` over the cases; the count of touching cases must be the reference's.
 template <bool (*touch)(const TCase&)>
 void BM_Contact(benchmark::State& state) {
-  const std::vector<TCase>& cases = Cases();
+  const std::vector<TCase> cases = Subset(static_cast<ESubset>(state.range(0)));
   std::int64_t touching = 0;
   for (auto _ : state) {
     touching = 0;
@@ -76,8 +88,14 @@ void BM_Contact(benchmark::State& state) {
 }
 BENCHMARK(BM_Contact<TouchPixelByPixel>)
     ->Name("BM_ContactReference")
+    ->ArgName("subset")
+    ->DenseRange(kEvery, kTouching)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Contact<TouchByMask>)->Name("BM_ContactEngine")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Contact<TouchByMask>)
+    ->Name("BM_ContactEngine")
+    ->ArgName("subset")
+    ->DenseRange(kEvery, kTouching)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

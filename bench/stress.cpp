@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
     host.ShowWindow();
     host.CreateDrawing();
     const TPictureCollectionItem icon = LoadIcon(argv[3]);
-    TSurface back(kWidth, kHeight);
+    TSurface back(0, 0);
+    host.MakeBackSurface(back, kWidth, kHeight);
     TSpriteEngine engine;
     engine.SetSurface(&back);
     std::mt19937 random(1);

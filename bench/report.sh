@@ -2,7 +2,7 @@
 # Every figure of docs/performance.md in one run: builds (Release, in build/),
 # starts a virtual X server of its own, notes the machine and its load, then runs
 # in_process.sh, headroom.sh and whole_program.sh one after the other and prints
-# their tables as Markdown. Takes about six minutes.
+# their tables as Markdown. Takes about four minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps

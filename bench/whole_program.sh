@@ -7,13 +7,13 @@
 #  - CPU, frames per second and peak RSS: after 2 s of warm-up, the CPU time of all
 #    the program's threads over 10 s (/proc/PID/task/*/schedstat), the presents in
 #    those 10 s (counted by the preloaded present-log library) and VmHWM; the median
-#    of RUNS (3). Nobody presses a key: the game plays its level's timetable.
+#    of RUNS (5). Nobody presses a key: the game plays its level's timetable.
 # Prints Markdown tables. Needs DISPLAY; run from the top of the source tree after a
 # build in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/lib.sh
-starts=${1:-10} runs=${2:-3}
+starts=${1:-10} runs=${2:-5}
 game=(build/twinfire)
 minimal=(build/bench/minimal-sdl)
 work=$(mktemp -d)

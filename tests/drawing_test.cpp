@@ -55,6 +55,15 @@ TEST_F(Drawing, TransparentPixelsShowWhatIsUnderneathAndTheOlderSpriteCoversTheN
   EXPECT_EQ(surface.Pixel(14, 11), kBlue);  // only blue reaches column 14
 }
 
+TEST_F(Drawing, AFillColoursEveryPixel) {
+  // Colours whose four bytes are alike take another way than the others.
+  for (const TColor colour : {TColor{0}, RGB(9, 9, 9), RGB(1, 2, 3), kRed, TColor{0xFFFFFFFF}}) {
+    surface.Fill(kBlue);
+    surface.Fill(colour);
+    EXPECT_EQ(Count(colour), 640 * 480) << std::hex << colour;
+  }
+}
+
 TEST_F(Drawing, HigherZIsDrawnOnTop) {
   Sprite("red", 10, 10)->SetZ(2);
   Sprite("blue", 10, 10);

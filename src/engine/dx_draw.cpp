@@ -6,7 +6,7 @@ void TDXDraw::Initialize() {
   if (tried_) return;
   tried_ = true;
   host_.CreateDrawing();
-  back_.Resize(std::max(host_.ClientWidth(), 1), std::max(host_.ClientHeight(), 1));
+  host_.MakeBackSurface(back_, std::max(host_.ClientWidth(), 1), std::max(host_.ClientHeight(), 1));
   surface_ = &back_;
   initialized_ = true;
   for (TDXDrawClient* client : clients_) client->DXDrawInitialized(*this);
@@ -44,5 +44,6 @@ void TDXDraw::Paint() {
 
 void TDXDraw::Resize(int width, int height) {
   if (!initialized_) return;
-  back_.Resize(std::max(width, 1), std::max(height, 1));
+  host_.MakeBackSurface(back_, std::max(width, 1), std::max(height, 1));
+  back_.Fill(0);  // the window's pixels come as they are
 }

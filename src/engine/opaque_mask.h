@@ -19,9 +19,12 @@ class TOpaqueMask {
   static bool Touch(const TOpaqueMask& a, int ax, int ay, const TOpaqueMask& b, int bx, int by);
 
  private:
-  // The 64 pixels of row y from column x on (pixels past the right edge are 0).
-  std::uint64_t Bits(int x, int y) const;
+  const std::uint64_t* Row(int y) const {
+    return words_.data() + static_cast<std::size_t>(y) * words_per_row_;
+  }
 
   int width_ = 0, height_ = 0, words_per_row_ = 0;
   std::vector<std::uint64_t> words_;
+  // The smallest rectangle holding every opaque pixel (empty while there is none).
+  int opaque_left_ = 0, opaque_top_ = 0, opaque_right_ = 0, opaque_bottom_ = 0;
 };

@@ -41,6 +41,10 @@ class THost {
   // platform's message when it cannot.
   virtual void CreateDrawing() = 0;
   virtual void ReleaseDrawing() = 0;
+  // Gives the back surface its pixels for a client area of width x height: memory of
+  // its own, or the window's own pixels where the host can show those without a copy
+  // (then the host keeps the back surface on the window's pixels as long as they fit).
+  virtual void MakeBackSurface(TSurface& back, int width, int height) = 0;
   // Whether pictures can be shown; a lost target is re-created here if it can be.
   virtual TSurfaceState CheckSurface() = 0;
   // Shows the back surface at the top left of the client area, 1:1. With

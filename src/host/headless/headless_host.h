@@ -22,6 +22,9 @@ class THeadlessHost : public THost {
   bool NextEvent(THostEvent& event, bool wait) override;
   void CreateDrawing() override {}
   void ReleaseDrawing() override {}
+  void MakeBackSurface(TSurface& back, int width, int height) override {
+    back.Resize(width, height);
+  }
   TSurfaceState CheckSurface() override;
   void Present(const TSurface& back, bool wait_refresh) override;
   void ShowError(const std::string& message) override;

@@ -19,7 +19,8 @@ TSdlHost::TSdlHost(const char* caption, int left, int top, int width, int height
   if (!SDL_getenv("SDL_VIDEODRIVER")) {
     // Left to itself SDL falls back to an invisible off-screen "display" when there is none.
     if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
-      throw ENoDisplay("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+      throw ENoDisplay(
+          "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throw ENoDisplay(SdlError("cannot open a display"));
@@ -66,16 +67,52 @@ bool TSdlHost::NextEvent(THostEvent& event, bool wait) {
 }
 
 void TSdlHost::CreateDrawing() {
-  if (!SDL_GetWindowSurface(window_))
-    throw std::runtime_error(SdlError("cannot draw on the window"));
+  if (!WindowSurface()) throw std::runtime_error(SdlError("cannot draw on the window"));
   drawing_ = true;
   MeasureRefresh();
   next_refresh_ = Clock::now();
 }
 
-TSurfaceState TSdlHost::CheckSurface() {
+void TSdlHost::ReleaseDrawing() {
+  drawing_ = false;
+  // The window's pixels go with the window: the back surface gets its own again.
+  if (back_on_window_) back_->Resize(back_width_, back_height_);
+  back_ = nullptr;
+  back_on_window_ = false;
+}
+
+void TSdlHost::MakeBackSurface(TSurface& back, int width, int height) {
+  back_ = &back;
+  back_width_ = width;
+  back_height_ = height;
+  PlaceBackSurface(SDL_GetWindowSurface(window_));
+}
+
+SDL_Surface* TSdlHost::WindowSurface() {
   // SDL drops the window's surface when the window changes size; asking makes a new one.
-  const bool usable = drawing_ && SDL_GetWindowSurface(window_) != nullptr;
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  PlaceBackSurface(target);
+  return target;
+}
+
+void TSdlHost::PlaceBackSurface(SDL_Surface* target) {
+  if (!back_) return;
+  // Drawing on the window's pixels saves copying the whole frame to them: worth it
+  // when they are what the back surface would hold anyway.
+  const bool fits = target && target->w == back_width_ && target->h == back_height_ &&
+                    target->format->format == SDL_PIXELFORMAT_RGB888 &&
+                    target->pitch == back_width_ * static_cast<int>(sizeof(TColor));
+  if (fits) {
+    back_->Borrow(static_cast<TColor*>(target->pixels), back_width_, back_height_);
+    back_on_window_ = true;
+  } else if (back_on_window_ || back_->Width() != back_width_ || back_->Height() != back_height_) {
+    back_->Resize(back_width_, back_height_);
+    back_on_window_ = false;
+  }
+}
+
+TSurfaceState TSdlHost::CheckSurface() {
+  const bool usable = drawing_ && WindowSurface() != nullptr;
   if (!usable) {
     surface_lost_ = true;
     return TSurfaceState::Lost;
@@ -105,9 +142,14 @@ void TSdlHost::WaitForRefresh() {
 }
 
 void TSdlHost::Present(const TSurface& back, bool wait_refresh) {
-  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  SDL_Surface* target = WindowSurface();
   if (!target) return;
   if (wait_refresh) WaitForRefresh();
+  if (back.Row(0) != target->pixels) Copy(back, target);
+  SDL_UpdateWindowSurface(window_);
+}
+
+void TSdlHost::Copy(const TSurface& back, SDL_Surface* target) {
   SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<TColor*>(back.Row(0)), back.Width(), back.Height(), 32,
       back.Width() * static_cast<int>(sizeof(TColor)), SDL_PIXELFORMAT_RGB888);
@@ -115,7 +157,6 @@ void TSdlHost::Present(const TSurface& back, bool wait_refresh) {
   SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
   SDL_BlitSurface(source, nullptr, target, nullptr);
   SDL_FreeSurface(source);
-  SDL_UpdateWindowSurface(window_);
 }
 
 void TSdlHost::ShowError(const std::string& message) {

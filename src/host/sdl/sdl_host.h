@@ -1,8 +1,9 @@
 #pragma once
-// The game's window on SDL2. Frames are drawn in our own back surface and
-// copied to the window's surface (no GPU path: it costs far more CPU here
-// than the copy). That path never waits for the display, so Present paces
-// itself to the display's refresh rate.
+// The game's window on SDL2. Frames are drawn in software straight on the
+// window's own surface, which SDL copies to the display (no GPU path: it costs
+// far more CPU here); where that surface does not have the back surface's size
+// and pixel format, they are drawn in memory of our own and copied over. That
+// path never waits for the display, so Present paces itself to its refresh rate.
 #include <SDL.h>
 
 #include <chrono>
@@ -30,7 +31,8 @@ class TSdlHost : public THost {
   int ClientHeight() override;
   bool NextEvent(THostEvent& event, bool wait) override;
   void CreateDrawing() override;
-  void ReleaseDrawing() override { drawing_ = false; }
+  void ReleaseDrawing() override;
+  void MakeBackSurface(TSurface& back, int width, int height) override;
   TSurfaceState CheckSurface() override;
   void Present(const TSurface& back, bool wait_refresh) override;
   void ShowError(const std::string& message) override;
@@ -46,6 +48,11 @@ class TSdlHost : public THost {
 
   void MeasureRefresh();
   void WaitForRefresh();
+  // The window's surface, with the back surface put on its pixels if they changed.
+  SDL_Surface* WindowSurface();
+  void PlaceBackSurface(SDL_Surface* target);
+  // Copies a back surface that is not on the window's pixels to them.
+  static void Copy(const TSurface& back, SDL_Surface* target);
 
   TTtfFont font_;
   SDL_Window* window_ = nullptr;
@@ -53,4 +60,9 @@ class TSdlHost : public THost {
   bool surface_lost_ = false;
   Clock::duration period_{};
   Clock::time_point next_refresh_{};
+  // The back surface MakeBackSurface was given, the size asked for, and whether it is
+  // on the window's pixels now.
+  TSurface* back_ = nullptr;
+  int back_width_ = 0, back_height_ = 0;
+  bool back_on_window_ = false;
 };

@@ -25,6 +25,7 @@ TEST_F(Frames, BothPlayersExistBeforeTheFirstFrameAndEveryFrameAdvancesTicks) {
   GameTest::Frames(3);
   EXPECT_EQ(form.Ticks(), 3);
   EXPECT_EQ(host.Presents(), 3);
+  EXPECT_EQ(host.Shown().Pixel(100 + 20, 440 + 22), RGB(0, 128, 0));  // what the frame drew
 }
 
 TEST_F(Frames, AFrameWhoseSurfaceIsLostStopsAtOnce) {

@@ -19,17 +19,17 @@ TSdlHost::TSdlHost(const char* caption, int left, int top, int width, int height
   if (!SDL_getenv("SDL_VIDEODRIVER")) {
     // Left to itself SDL falls back to an invisible off-screen "display" when there is none.
     if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
-      throw ENoDisplay(
+      throw std::runtime_error(
           "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw ENoDisplay(SdlError("cannot open a display"));
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SdlError("cannot open a display"));
   window_ =
       SDL_CreateWindow(caption, left, top, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (!window_) {
     const std::string error = SdlError("cannot create the window");
     SDL_Quit();
-    throw ENoDisplay(error);
+    throw std::runtime_error(error);
   }
 }
 

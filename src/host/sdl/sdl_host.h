@@ -12,15 +12,9 @@
 #include "host/host.h"
 #include "host/ttf_font.h"
 
-// No display could be opened at all.
-class ENoDisplay : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class TSdlHost : public THost {
  public:
-  // Opens the (hidden) window; throws ENoDisplay when there is no display.
+  // Opens the (hidden) window; throws std::runtime_error when there is no display.
   TSdlHost(const char* caption, int left, int top, int width, int height);
   ~TSdlHost() override;
   TSdlHost(const TSdlHost&) = delete;

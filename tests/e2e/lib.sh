@@ -1,5 +1,6 @@
 # Shared by the real-window tests, which source it with their own arguments:
 #   source lib.sh PATH_TO_TWINFIRE PATH_TO_TWINFIRE_SIM
+# The game may be the Windows build's twinfire.exe, which then runs under Wine.
 # A private virtual X server, the game in it, its window, screenshots and what
 # they show. Every process a test starts is stopped when the test exits.
 set -euo pipefail
@@ -8,6 +9,8 @@ TWINFIRE=$1
 TWINFIRE_SIM=$2
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WORK=$(mktemp -d)
+GAME_COMMAND=("$TWINFIRE")
+if [[ $TWINFIRE == *.exe ]]; then GAME_COMMAND=("$E2E_DIR/../../scripts/wine-run" "$TWINFIRE"); fi
 STARTED=()
 # The game's process and window, once start_game has run.
 GAME=""
@@ -78,7 +81,7 @@ find_window() {
 
 # start_game [OPTION...]: the game in its window, which gets the focus.
 start_game() {
-  "$TWINFIRE" "$@" 2>"$WORK/game.err" &
+  "${GAME_COMMAND[@]}" "$@" 2>"$WORK/game.err" &
   GAME=$!
   STARTED+=("$GAME")
   WID=$(find_window TwinFire)

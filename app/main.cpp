@@ -6,7 +6,6 @@
 // an input script and --trace writes the runner's trace of it, so that
 // `twinfire-sim --input SCRIPT` plays the very same game again.
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -14,6 +13,7 @@
 #include <string_view>
 
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_platform.h"
 #include "session/session.h"
 
 namespace {
@@ -37,7 +37,7 @@ std::string ParseOptions(int argc, char** argv, TOptions& options) {
 
 void OpenForWriting(std::ofstream& file, const std::optional<std::string>& path) {
   if (!path) return;
-  file.open(*path);
+  file.open(*path, std::ios::binary);  // the same bytes on every platform
   if (!file) throw std::runtime_error("cannot write " + *path);
 }
 
@@ -46,7 +46,7 @@ void OpenForWriting(std::ofstream& file, const std::optional<std::string>& path)
 int main(int argc, char** argv) {
   TOptions options;
   if (const std::string error = ParseOptions(argc, argv, options); !error.empty()) {
-    std::cerr << "twinfire: " << error << " (" << kUsage << ")\n";
+    ReportError("twinfire: " + error + " (" + kUsage + ")");
     return 2;
   }
   try {
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     while (session.Step()) host.Wait(session.FramesRunning());
     return 0;
   } catch (const std::exception& error) {
-    std::cerr << "twinfire: " << error.what() << '\n';
+    ReportError(std::string("twinfire: ") + error.what());
     return 1;
   }
 }

@@ -63,7 +63,7 @@ TOptions ParseOptions(int argc, char** argv) {
 }
 
 std::vector<TScriptEvent> ReadScript(const std::string& path) {
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);  // read alike on every platform
   if (!in) throw EScriptError(path + ": cannot read the file");
   return ParseInputScript(in, path);
 }
@@ -87,7 +87,7 @@ int Run(const TOptions& options) {
     if (*options.trace == "-") {
       trace_out = &std::cout;
     } else {
-      trace_file.open(*options.trace);
+      trace_file.open(*options.trace, std::ios::binary);
       if (!trace_file) throw std::runtime_error("cannot write " + *options.trace);
       trace_out = &trace_file;
     }

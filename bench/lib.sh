@@ -14,3 +14,57 @@ ratio() {
 verdict() {
   awk -v v="$1" -v op="$2" -v l="$3" 'BEGIN { ok = op == "<=" ? v <= l : v >= l; print ok ? "met" : "missed" }'
 }
+
+# The whole-program comparisons (whole_program.sh, windows.sh) keep each figure of
+# each program in a file of $work, one value a line: $work/FIGURE.game, $work/FIGURE.minimal.
+
+# start_up NAME CAPTION X Y RRGGBB COMMAND...: milliseconds from starting the command
+# to its first frame on the X server, into $work/start.NAME.
+start_up() {
+  local name=$1
+  shift
+  build/bench/first-frame "$@" >>"$work/start.$name"
+}
+
+# The CPU time of all the threads of a process so far, in nanoseconds.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { print ns }'; }
+
+# measure STARTS RUNS: the start-ups, STARTS of each, then the script's own
+# `play NAME COMMAND...`, RUNS of each, of the game (the command in the array
+# `game`) and the minimal program (`minimal`). Each round swaps which program goes
+# first, so neither always follows the other.
+measure() {
+  local i
+  for i in $(seq "$1"); do
+    if [ $((i % 2)) -eq 1 ]; then start_game; start_minimal; else start_minimal; start_game; fi
+  done
+  for i in $(seq "$2"); do
+    if [ $((i % 2)) -eq 1 ]; then play_game; play_minimal; else play_minimal; play_game; fi
+  done
+}
+start_game() { start_up game TwinFire 120 460 008000 "${game[@]}"; }
+start_minimal() { start_up minimal "Minimal SDL2" 320 240 202020 "${minimal[@]}"; }
+play_game() { play game "${game[@]}"; }
+play_minimal() { play minimal "${minimal[@]}"; }
+
+# row FIGURE UNIT FILE GOAL_OP GOAL_LIMIT: a table row, the game's median beside
+# the minimal program's, their ratio and whether it meets the goal.
+row() {
+  local ours theirs r
+  ours=$(median <"$work/$3.game")
+  theirs=$(median <"$work/$3.minimal")
+  r=$(ratio "$ours" "$theirs")
+  echo "| $1 | $ours $2 | $theirs $2 | $r × | ≤ $5 × | $(verdict "$r" "$4" "$5") |"
+}
+
+# ratio_table GAME MINIMAL: the table of the three ratios, the programs named so.
+ratio_table() {
+  echo "| figure | $1 | $2 | ratio | goal | |"
+  echo "|---|---:|---:|---:|---|---|"
+  row "start-up to the first frame (median of $starts)" ms start "<=" 1.3
+  row "CPU share of one core over 10 s (median of $runs)" % cpu "<=" 1.5
+  row "peak RSS (median of $runs)" MB rss "<=" 1.5
+}
+
+# "met" when the frames per second are 60 ± 1, else "missed".
+frame_rate_verdict() { awk -v f="$1" 'BEGIN { print (f >= 59 && f <= 61) ? "met" : "missed" }'; }

@@ -24,14 +24,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_up() { # name caption x y rrggbb command...
-  local name=$1
-  shift
-  build/bench/first-frame "$@" >>"$work/start.$name"
-}
-
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { print ns }'; }
-
 play() { # name command...
   local name=$1
   shift
@@ -53,42 +45,13 @@ play() { # name command...
   awk -v kb="$rss" 'BEGIN { printf "%.1f\n", kb / 1024 }' >>"$work/rss.$name"
 }
 
-# Each round swaps which program goes first, so neither always follows the other.
-for i in $(seq "$starts"); do
-  if [ $((i % 2)) -eq 1 ]; then
-    start_up game TwinFire 120 460 008000 "${game[@]}"
-    start_up minimal "Minimal SDL2" 320 240 202020 "${minimal[@]}"
-  else
-    start_up minimal "Minimal SDL2" 320 240 202020 "${minimal[@]}"
-    start_up game TwinFire 120 460 008000 "${game[@]}"
-  fi
-done
-for i in $(seq "$runs"); do
-  if [ $((i % 2)) -eq 1 ]; then
-    play game "${game[@]}"
-    play minimal "${minimal[@]}"
-  else
-    play minimal "${minimal[@]}"
-    play game "${game[@]}"
-  fi
-done
+measure "$starts" "$runs"
 
-row() { # figure unit file goal-op goal-limit
-  local ours theirs r
-  ours=$(median <"$work/$3.game")
-  theirs=$(median <"$work/$3.minimal")
-  r=$(ratio "$ours" "$theirs")
-  echo "| $1 | $ours $2 | $theirs $2 | $r × | ≤ $5 × | $(verdict "$r" "$4" "$5") |"
-}
-echo "| figure | TwinFire | minimal SDL2 program | ratio | goal | |"
-echo "|---|---:|---:|---:|---|---|"
-row "start-up to the first frame (median of $starts)" ms start "<=" 1.3
-row "CPU share of one core over 10 s (median of $runs)" % cpu "<=" 1.5
-row "peak RSS (median of $runs)" MB rss "<=" 1.5
+ratio_table TwinFire "minimal SDL2 program"
 echo
 fps=$(median <"$work/fps.game")
 fps_minimal=$(median <"$work/fps.minimal")
-met=$(awk -v f="$fps" 'BEGIN { print (f >= 59 && f <= 61) ? "met" : "missed" }')
+met=$(frame_rate_verdict "$fps")
 echo "Frames per second over the same 10 s: TwinFire $fps, minimal program $fps_minimal (goal 60 ± 1 under Xvfb: $met)."
 echo
 echo "All runs: start-up (ms) TwinFire $(paste -sd' ' "$work/start.game"); minimal $(paste -sd' ' "$work/start.minimal")."

@@ -48,7 +48,8 @@ int ParseSize(std::string_view text) {
   int size = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
   if (error != std::errc{} || end != text.data() + text.size() || size < 1)
-    throw std::runtime_error("the size must be a whole number of pixels, not '" + std::string(text) + "'");
+    throw std::runtime_error("the size must be a whole number of pixels, not '" +
+                             std::string(text) + "'");
   return size;
 }
 
@@ -65,8 +66,7 @@ TSurfacePtr Icon(const TPictureCollectionItem& picture, int size) {
 // An .ico file: a directory of the images, then each image as a whole PNG file
 // (which Windows reads in icons since Vista). The directory is written last, once
 // the PNGs' lengths are known.
-void SaveIco(const TPictureCollectionItem& picture, const std::vector<int>& sizes,
-             SDL_RWops& out) {
+void SaveIco(const TPictureCollectionItem& picture, const std::vector<int>& sizes, SDL_RWops& out) {
   const Sint64 directory_bytes = 6 + 16 * static_cast<Sint64>(sizes.size());
   std::vector<Sint64> starts;
   SDL_RWseek(&out, directory_bytes, RW_SEEK_SET);
@@ -82,8 +82,8 @@ void SaveIco(const TPictureCollectionItem& picture, const std::vector<int>& size
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     const auto side = static_cast<Uint8>(sizes[i] >= 256 ? 0 : sizes[i]);  // 0 means 256
     written = written && SDL_WriteU8(&out, side) && SDL_WriteU8(&out, side) &&
-              SDL_WriteU8(&out, 0) && SDL_WriteU8(&out, 0) &&          // no palette, reserved
-              SDL_WriteLE16(&out, 1) && SDL_WriteLE16(&out, 32) &&    // planes, bits per pixel
+              SDL_WriteU8(&out, 0) && SDL_WriteU8(&out, 0) &&       // no palette, reserved
+              SDL_WriteLE16(&out, 1) && SDL_WriteLE16(&out, 32) &&  // planes, bits per pixel
               SDL_WriteLE32(&out, static_cast<Uint32>(starts[i + 1] - starts[i])) &&
               SDL_WriteLE32(&out, static_cast<Uint32>(starts[i]));
   }

@@ -220,3 +220,29 @@ first_picture() {
   [ "$text" = "8 0" ] ||
     why "not eight status lines in their rows on black (lines, other pixels: $text)" || return
 }
+
+# For step_until: whether the window is 640 x 480 and shows the game's first
+# picture (in $SHOT; why not in $WHY).
+first_picture_shown() {
+  shot
+  [ "$(size_of "$SHOT")" = "640 480" ] ||
+    why "the window is $(size_of "$SHOT"), not 640 480" || return
+  first_picture "$SHOT"
+}
+
+# show_first_picture [OPTION...]: starts the game and lets it run until its window
+# shows the first picture (in $SHOT).
+show_first_picture() {
+  start_game "$@"
+  freeze
+  step_until 30 first_picture_shown || fail "$WHY"
+  thaw
+}
+
+# close_game SECONDS: closes the window as a window manager does; the game must end
+# within SECONDS with status 0.
+close_game() {
+  /usr/bin/python3 "$E2E_DIR/wm_close.py" "$WID"
+  wait_exit "$1"
+  [ "$EXIT_STATUS" = 0 ] || fail "the game ended with status $EXIT_STATUS"
+}

@@ -4,23 +4,12 @@
 source "$(dirname "$0")/../e2e/lib.sh" "$1" "$2"
 NATIVE_TWINFIRE=$3
 
-first_picture_shown() {
-  shot
-  [ "$(size_of "$SHOT")" = "640 480" ] ||
-    why "the window is $(size_of "$SHOT"), not 640 480" || return
-  first_picture "$SHOT"
-}
-
 # first_shot COMMAND...: the picture the game shows first, in $SHOT; then
 # closes the game.
 first_shot() {
   GAME_COMMAND=("$@")
-  start_game
-  freeze
-  step_until 30 first_picture_shown || fail "${GAME_COMMAND[*]}: $WHY"
-  thaw
-  /usr/bin/python3 "$E2E_DIR/wm_close.py" "$WID"
-  wait_exit 10
+  show_first_picture
+  close_game 10
 }
 
 start_x

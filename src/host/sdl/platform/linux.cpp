@@ -1,7 +1,10 @@
-// Linux: X11 or Wayland, and the C++ library's sleep (precise to well under a millisecond).
+// Linux: X11 or Wayland, the C++ library's sleep (precise to well under a millisecond),
+// and errors on standard error.
 #include <SDL.h>
 
+#include <iostream>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "host/sdl/sdl_platform.h"
@@ -18,3 +21,5 @@ void PrepareVideo() {
 void SleepUntil(std::chrono::steady_clock::time_point deadline) {
   std::this_thread::sleep_until(deadline);
 }
+
+void ReportError(const std::string& line) { std::cerr << line << '\n'; }

@@ -3,7 +3,7 @@
 # and answers bad input with the same lines and exit statuses.
 #   sim.sh TWINFIRE_SIM_EXE NATIVE_TWINFIRE_SIM TWINFIRE_TEST_SCRIPTS
 set -euo pipefail
-windows_sim=$1 native_sim=$2 write_scripts=$3
+windows_sim=$(realpath "$1") native_sim=$(realpath "$2") write_scripts=$(realpath "$3")
 wine_run=$(cd "$(dirname "$0")/../../scripts" && pwd)/wine-run
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -10,7 +10,13 @@ TWINFIRE_SIM=$2
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WORK=$(mktemp -d)
 GAME_COMMAND=("$TWINFIRE")
-if [[ $TWINFIRE == *.exe ]]; then GAME_COMMAND=("$E2E_DIR/../../scripts/wine-run" "$TWINFIRE"); fi
+# Seconds more for a program to end: Wine takes about three to end any Windows
+# program on these machines (the minimal SDL2 program as long as the game).
+EXIT_ALLOWANCE=0
+if [[ $TWINFIRE == *.exe ]]; then
+  GAME_COMMAND=("$E2E_DIR/../../scripts/wine-run" "$TWINFIRE")
+  EXIT_ALLOWANCE=5
+fi
 STARTED=()
 # The game's process and window, once start_game has run.
 GAME=""
@@ -96,9 +102,10 @@ game_ended() {
 }
 
 # wait_exit SECONDS: waits for the game to end and leaves its exit status in
-# $EXIT_STATUS; fails if it still runs after SECONDS.
+# $EXIT_STATUS; fails if it still runs after SECONDS (and the allowance above).
 wait_exit() {
-  poll "$1" game_ended || fail "the game still runs after $1 s"
+  local seconds=$(($1 + EXIT_ALLOWANCE))
+  poll "$seconds" game_ended || fail "the game still runs after $seconds s"
   EXIT_STATUS=0
   wait "$GAME" || EXIT_STATUS=$?
 }

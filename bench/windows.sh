@@ -6,8 +6,8 @@
 #  - CPU share of one core and peak RSS of the program's own process, after 2 s of
 #    warm-up, over 10 s, median of RUNS (5); the Wine server's CPU over the same
 #    seconds beside them (Wine's other helpers are not counted);
-#  - the game's frames per second: the lines of its trace (one per frame) over the
-#    seconds from its first frame to a window-manager close, median of RUNS;
+#  - the game's frames per second: the lines of its trace (one per frame) over 10 s
+#    after 2 s of warm-up, median of RUNS;
 #  - the size of the player's ZIP.
 # Prints Markdown. Needs DISPLAY; run from the top of the source tree after
 # scripts/build-windows and a native build in build/ (for bench's first-frame).
@@ -32,6 +32,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Ends the program measured; Windows has no SIGTERM, and the figures are taken.
+stop() {
+  kill -KILL "$pid"
+  wait "$pid" 2>/dev/null || true
+  pid=""
+}
+
 play() { # name command...
   local name=$1
   shift
@@ -43,9 +50,7 @@ play() { # name command...
   sleep 10
   t1=$(date +%s.%N) c1=$(cpu_ns "$pid") s1=$(cpu_ns "$server")
   rss=$(awk '/^VmHWM/ { print $2 }' /proc/"$pid"/status)
-  kill -KILL "$pid"
-  wait "$pid" || true
-  pid=""
+  stop
   for part in "cpu $c0 $c1" "server $s0 $s1"; do
     read -r file from to <<<"$part"
     awk -v c0="$from" -v c1="$to" -v t0="$t0" -v t1="$t1" \
@@ -54,22 +59,20 @@ play() { # name command...
   awk -v kb="$rss" 'BEGIN { printf "%.1f\n", kb / 1024 }' >>"$work/rss.$name"
 }
 
-# Frames per second of the game: its trace has a line per frame, complete once the
-# game has been closed the way a player closes it. The frames ran from its first
-# frame, the median start-up after its start, to the close, 20 s after its start.
+# Frames per second of the game: its trace has a line per frame, which reaches the
+# file within a line or two (the Windows C library buffers 512 bytes), counted after
+# 2 s of warm-up and 10 s later.
 frame_rate() {
-  local t0 t1 window
-  t0=$(date +%s.%N)
   "${game[@]}" --trace "$work/trace.jsonl" >/dev/null 2>&1 &
   pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^TwinFire$' | head -1)
-  sleep "$(awk -v t0="$t0" -v now="$(date +%s.%N)" 'BEGIN { print 20 - (now - t0) }')"
-  /usr/bin/python3 tests/e2e/wm_close.py "$window"
-  t1=$(date +%s.%N)
-  wait "$pid"
-  pid=""
-  awk -v n="$(wc -l <"$work/trace.jsonl")" -v t0="$t0" -v t1="$t1" -v start="$(median <"$work/start.game")" \
-    'BEGIN { printf "%.2f\n", n / (t1 - t0 - start / 1000) }' >>"$work/fps.game"
+  sleep 2
+  local t0 n0 t1 n1
+  t0=$(date +%s.%N) n0=$(wc -l <"$work/trace.jsonl")
+  sleep 10
+  t1=$(date +%s.%N) n1=$(wc -l <"$work/trace.jsonl")
+  stop
+  awk -v n0="$n0" -v n1="$n1" -v t0="$t0" -v t1="$t1" \
+    'BEGIN { printf "%.2f\n", (n1 - n0) / (t1 - t0) }' >>"$work/fps.game"
 }
 
 measure "$starts" "$runs"
@@ -79,7 +82,7 @@ ratio_table twinfire.exe minimal-sdl.exe
 echo
 fps=$(median <"$work/fps.game")
 met=$(frame_rate_verdict "$fps")
-echo "Frames per second of twinfire.exe (median of $runs runs of about 19 s): $fps (goal 60 ± 1 under Xvfb: $met)."
+echo "Frames per second of twinfire.exe over 10 s (median of $runs): $fps (goal 60 ± 1 under Xvfb: $met)."
 echo "The Wine server beside the program, CPU share over the same 10 s (median):" \
   "$(median <"$work/server.game") % beside twinfire.exe, $(median <"$work/server.minimal") % beside minimal-sdl.exe."
 zip=$(ls build-windows/TwinFire-*-win64.zip)

@@ -20,10 +20,12 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
     const int top = std::max(y, 0), bottom = std::min(y + glyph.Height, surface.Height());
     const int left = std::max(pen, 0), right = std::min(pen + glyph.Width, surface.Width());
     for (int py = top; py < bottom; ++py) {
-      const std::uint8_t* ink = glyph.Ink.data() + (py - y) * glyph.Width - pen;
+      // Indexed from the glyph's left edge: a pointer shifted to the surface's
+      // column 0 would lie outside the glyph's buffer, undefined even unread.
+      const std::uint8_t* ink = glyph.Ink.data() + (py - y) * glyph.Width;
       TColor* row = surface.Row(py);
       for (int px = left; px < right; ++px) {
-        if (ink[px])
+        if (ink[px - pen])
           row[px] = Font.Color;
         else if (Brush.Style == TBrushStyle::bsSolid)
           row[px] = Brush.Color;

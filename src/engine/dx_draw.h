@@ -20,7 +20,7 @@ class TDXDrawClient {
 
 class TDXDraw {
  public:
-  explicit TDXDraw(THost& host) : host_(host), canvas_(host, surface_) {}
+  explicit TDXDraw(THost& host) : host_(host), canvas_(surface_) {}
 
   // Called on the window's first show; tried once per run. Throws the
   // platform's error when the window cannot show pictures.

@@ -1,47 +1,42 @@
 // twinfire-icon: writes player 1's built-in plane as a square RGBA PNG icon,
 // nearest-neighbour scaled, so the desktop icon is the very picture the game draws;
-// or, for Windows, an .ico holding one such PNG per size.
-#include <SDL.h>
-#include <SDL_image.h>
-
+// or, for Windows, an .ico holding that icon at several sizes.
+//
+//   twinfire-icon SIZE OUT.png
+//   twinfire-icon SIZE... OUT.ico
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <iostream>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/png.h"
+#include "engine/save_file.h"
 #include "sprites/catalogue.h"
 
 namespace {
 
 // Picks for each icon pixel the picture pixel under its centre. A picture that is
 // not square keeps its proportions and stands centred, with transparent margins.
-void Render(const TPictureCollectionItem& picture, SDL_Surface& icon) {
-  const int size = icon.w;
+// The icon's pixels carry their alpha in the top byte (0xAARRGGBB).
+TSurface Render(const TPictureCollectionItem& picture, int size) {
+  TSurface icon(size, size);  // cleared: transparent
   const int longest = std::max(picture.Width(), picture.Height());
   const int left = (longest - picture.Width()) / 2, top = (longest - picture.Height()) / 2;
   for (int y = 0; y < size; ++y) {
-    auto* row = reinterpret_cast<std::uint8_t*>(icon.pixels) + y * icon.pitch;
+    TColor* row = icon.Row(y);
     for (int x = 0; x < size; ++x) {
       const int px = (2 * x + 1) * longest / (2 * size) - left;
       const int py = (2 * y + 1) * longest / (2 * size) - top;
-      std::uint8_t* out = row + 4 * x;  // R, G, B, A in memory order
       const bool inside = px >= 0 && py >= 0 && px < picture.Width() && py < picture.Height();
-      if (!inside || !picture.Mask().Opaque(px, py)) {
-        out[0] = out[1] = out[2] = out[3] = 0;
-        continue;
-      }
-      const TColor colour = picture.Pixel(px, py);
-      out[0] = (colour >> 16) & 0xff;
-      out[1] = (colour >> 8) & 0xff;
-      out[2] = colour & 0xff;
-      out[3] = 0xff;
+      if (inside && picture.Mask().Opaque(px, py)) row[x] = 0xFF000000u | picture.Pixel(px, py);
     }
   }
+  return icon;
 }
 
 int ParseSize(std::string_view text) {
@@ -53,65 +48,43 @@ int ParseSize(std::string_view text) {
   return size;
 }
 
-using TSurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-
-TSurfacePtr Icon(const TPictureCollectionItem& picture, int size) {
-  TSurfacePtr icon(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32),
-                   SDL_FreeSurface);
-  if (!icon) throw std::runtime_error(SDL_GetError());
-  Render(picture, *icon);
-  return icon;
+void Put(std::vector<std::uint8_t>& out, std::size_t value, int bytes) {  // little-endian
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-// An .ico file: a directory of the images, then each image as a whole PNG file
-// (which Windows reads in icons since Vista). The directory is written last, once
-// the PNGs' lengths are known.
-void SaveIco(const TPictureCollectionItem& picture, const std::vector<int>& sizes, SDL_RWops& out) {
-  const Sint64 directory_bytes = 6 + 16 * static_cast<Sint64>(sizes.size());
-  std::vector<Sint64> starts;
-  SDL_RWseek(&out, directory_bytes, RW_SEEK_SET);
+// An .ico file: a directory of the images, then each image as a whole PNG file,
+// which Windows reads in icons since Vista.
+std::vector<std::uint8_t> EncodeIco(const TPictureCollectionItem& picture,
+                                    const std::vector<int>& sizes) {
+  std::vector<std::vector<std::uint8_t>> images;
   for (const int size : sizes) {
-    starts.push_back(SDL_RWtell(&out));
-    if (IMG_SavePNG_RW(Icon(picture, size).get(), &out, 0) != 0)
-      throw std::runtime_error(SDL_GetError());
+    if (size > 256) throw std::runtime_error("an icon's images are at most 256 pixels wide");
+    images.push_back(EncodePng(Render(picture, size), TPngChannels::Rgba));
   }
-  starts.push_back(SDL_RWtell(&out));
-  SDL_RWseek(&out, 0, RW_SEEK_SET);
-  bool written = SDL_WriteLE16(&out, 0) && SDL_WriteLE16(&out, 1) &&  // reserved, type icon
-                 SDL_WriteLE16(&out, static_cast<Uint16>(sizes.size()));
-  for (std::size_t i = 0; i < sizes.size(); ++i) {
-    const auto side = static_cast<Uint8>(sizes[i] >= 256 ? 0 : sizes[i]);  // 0 means 256
-    written = written && SDL_WriteU8(&out, side) && SDL_WriteU8(&out, side) &&
-              SDL_WriteU8(&out, 0) && SDL_WriteU8(&out, 0) &&       // no palette, reserved
-              SDL_WriteLE16(&out, 1) && SDL_WriteLE16(&out, 32) &&  // planes, bits per pixel
-              SDL_WriteLE32(&out, static_cast<Uint32>(starts[i + 1] - starts[i])) &&
-              SDL_WriteLE32(&out, static_cast<Uint32>(starts[i]));
+  std::vector<std::uint8_t> ico;
+  Put(ico, 0, 2);  // reserved
+  Put(ico, 1, 2);  // an icon, not a cursor
+  Put(ico, images.size(), 2);
+  std::size_t offset = 6 + 16 * images.size();
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const int side = sizes[i] == 256 ? 0 : sizes[i];  // 0 stands for 256
+    Put(ico, side, 1);
+    Put(ico, side, 1);
+    Put(ico, 0, 2);   // no palette, reserved
+    Put(ico, 1, 2);   // colour planes
+    Put(ico, 32, 2);  // bits per pixel
+    Put(ico, images[i].size(), 4);
+    Put(ico, offset, 4);
+    offset += images[i].size();
   }
-  if (!written) throw std::runtime_error(SDL_GetError());
-}
-
-void Save(const TPictureCollectionItem& picture, const std::vector<int>& sizes,
-          const std::string& path) {
-  if (!path.ends_with(".ico")) {
-    if (IMG_SavePNG(Icon(picture, sizes.front()).get(), path.c_str()) != 0)
-      throw std::runtime_error(SDL_GetError());
-    return;
-  }
-  SDL_RWops* out = SDL_RWFromFile(path.c_str(), "wb");
-  if (!out) throw std::runtime_error(SDL_GetError());
-  try {
-    SaveIco(picture, sizes, *out);
-  } catch (...) {
-    SDL_RWclose(out);
-    throw;
-  }
-  if (SDL_RWclose(out) != 0) throw std::runtime_error(SDL_GetError());
+  for (const auto& image : images) ico.insert(ico.end(), image.begin(), image.end());
+  return ico;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool ico = argc >= 3 && std::string_view(argv[argc - 1]).ends_with(".ico");
+  const bool ico = argc > 2 && std::string_view(argv[argc - 1]).ends_with(".ico");
   if (argc < 3 || (argc > 3 && !ico)) {
     std::cerr << "usage: twinfire-icon SIZE OUT.png | twinfire-icon SIZE... OUT.ico\n";
     return 2;
@@ -121,12 +94,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc - 1; ++i) sizes.push_back(ParseSize(argv[i]));
     TPictureCollection pictures;
     LoadCatalogue(pictures);
-    const std::string path = argv[argc - 1];
-    try {
-      Save(*pictures.ImageAt(0), sizes, path);
-    } catch (const std::exception& error) {
-      throw std::runtime_error("cannot write " + path + ": " + error.what());
-    }
+    const TPictureCollectionItem& plane = *pictures.ImageAt(0);
+    SaveFile(argv[argc - 1], ico ? EncodeIco(plane, sizes)
+                                 : EncodePng(Render(plane, sizes[0]), TPngChannels::Rgba));
     return 0;
   } catch (const std::exception& error) {
     std::cerr << "twinfire-icon: " << error.what() << '\n';

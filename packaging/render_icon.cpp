@@ -1,5 +1,6 @@
 // twinfire-icon: writes player 1's built-in plane as a square RGBA PNG icon,
-// nearest-neighbour scaled, so the desktop icon is the very picture the game draws.
+// nearest-neighbour scaled, or as a scalable SVG icon, so the desktop icon is the
+// very picture the game draws.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "sprites/catalogue.h"
+#include "svg_icon.h"
 
 namespace {
 
@@ -46,7 +48,8 @@ int ParseSize(std::string_view text) {
   int size = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
   if (error != std::errc{} || end != text.data() + text.size() || size < 1)
-    throw std::runtime_error("the size must be a whole number of pixels, not '" + std::string(text) + "'");
+    throw std::runtime_error("the size must be a whole number of pixels, not '" +
+                             std::string(text) + "'");
   return size;
 }
 
@@ -54,13 +57,17 @@ int ParseSize(std::string_view text) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::cerr << "usage: twinfire-icon SIZE OUT.png\n";
+    std::cerr << "usage: twinfire-icon SIZE OUT.png | twinfire-icon scalable OUT.svg\n";
     return 2;
   }
   try {
-    const int size = ParseSize(argv[1]);
     TPictureCollection pictures;
     LoadCatalogue(pictures);
+    if (std::string_view(argv[1]) == "scalable") {
+      WriteSvgIcon(*pictures.ImageAt(0), argv[2]);
+      return 0;
+    }
+    const int size = ParseSize(argv[1]);
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> icon(
         SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
     if (!icon) throw std::runtime_error(SDL_GetError());

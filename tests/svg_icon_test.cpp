@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,15 +18,21 @@ struct Rect {
   TColor colour;
 };
 
+// The rectangles of the drawing, one per line as SvgIcon writes them.
 std::vector<Rect> Rects(const std::string& svg) {
-  static const std::regex rect(
-      R"re(<rect x="(-?\d+)" y="(-?\d+)" width="(\d+)" height="(\d+)" fill="#([0-9a-f]{6})"/>)re");
   std::vector<Rect> rects;
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), rect); it != std::sregex_iterator();
-       ++it) {
-    const std::smatch& m = *it;
-    rects.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]),
-                     static_cast<TColor>(std::stoul(m[5], nullptr, 16))});
+  std::istringstream lines(svg);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("<rect ", 0) != 0) continue;
+    Rect r{};
+    unsigned colour = 0;
+    int end = 0;
+    const int read =
+        std::sscanf(line.c_str(), R"(<rect x="%d" y="%d" width="%d" height="%d" fill="#%6x"/>%n)",
+                    &r.x, &r.y, &r.width, &r.height, &colour, &end);
+    EXPECT_TRUE(read == 5 && end == static_cast<int>(line.size())) << line;
+    r.colour = colour;
+    rects.push_back(r);
   }
   return rects;
 }

@@ -1,5 +1,6 @@
 // twinfire-icon: writes player 1's built-in plane as a square RGBA PNG icon,
-// nearest-neighbour scaled, so the desktop icon is the very picture the game draws.
+// nearest-neighbour scaled, or as a scalable SVG icon, so the desktop icon is the
+// very picture the game draws.
 #include <algorithm>
 #include <charconv>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "engine/png.h"
 #include "engine/save_file.h"
 #include "sprites/catalogue.h"
+#include "svg_icon.h"
 
 namespace {
 
@@ -45,13 +47,17 @@ int ParseSize(std::string_view text) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::cerr << "usage: twinfire-icon SIZE OUT.png\n";
+    std::cerr << "usage: twinfire-icon SIZE OUT.png | twinfire-icon scalable OUT.svg\n";
     return 2;
   }
   try {
-    const int size = ParseSize(argv[1]);
     TPictureCollection pictures;
     LoadCatalogue(pictures);
+    if (std::string_view(argv[1]) == "scalable") {
+      WriteSvgIcon(*pictures.ImageAt(0), argv[2]);
+      return 0;
+    }
+    const int size = ParseSize(argv[1]);
     SaveFile(argv[2], EncodePng(Render(*pictures.ImageAt(0), size), TPngChannels::Rgba));
     return 0;
   } catch (const std::exception& error) {

@@ -61,7 +61,7 @@ bool TSdlHost::NextEvent(THostEvent& event, bool wait) {
     if (sdl.type == SDL_WINDOWEVENT && (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                         sdl.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED))
       MeasureRefresh();
-    if (TranslateEvent(sdl, event)) return true;
+    if (TranslateEvent(sdl, keyboard_, event)) return true;
   }
   return false;
 }

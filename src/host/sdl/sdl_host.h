@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "host/host.h"
+#include "host/sdl/sdl_keyboard.h"
 #include "host/ttf_font.h"
 
 class TSdlHost : public THost {
@@ -49,6 +50,7 @@ class TSdlHost : public THost {
   static void Copy(const TSurface& back, SDL_Surface* target);
 
   TTtfFont font_;
+  TSdlKeyboard keyboard_;
   SDL_Window* window_ = nullptr;
   bool drawing_ = false;
   bool surface_lost_ = false;

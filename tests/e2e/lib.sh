@@ -100,6 +100,14 @@ wait_exit() {
   wait "$GAME" || EXIT_STATUS=$?
 }
 
+# ended_cleanly SECONDS WHAT: the game ends within SECONDS, with status 0 and
+# without a word on standard error; WHAT says what ended it.
+ended_cleanly() {
+  wait_exit "$1"
+  [ "$EXIT_STATUS" = 0 ] || fail "$2: the game ended with status $EXIT_STATUS"
+  [ ! -s "$WORK/game.err" ] || fail "$2: the game wrote to standard error: $(cat "$WORK/game.err")"
+}
+
 # shot: a screenshot of the game's window, in $SHOT.
 SHOTS=0
 shot() {
@@ -216,4 +224,13 @@ first_picture() {
     END { for (i in line) lines++; printf "%d %d", lines, stray }')
   [ "$text" = "8 0" ] ||
     why "not eight status lines in their rows on black (lines, other pixels: $text)" || return
+}
+
+# new_area_black: whether all of $SHOT, a window made 800 x 600, is black outside
+# the game's 640 x 480 picture.
+new_area_black() {
+  local black
+  black="$(count "$SHOT" 640 0 160 600 000000) $(count "$SHOT" 0 480 640 120 000000)"
+  [ "$black" = "$((160 * 600)) $((640 * 120))" ] ||
+    why "the new area is not black (black pixels right, below: $black)"
 }

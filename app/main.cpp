@@ -1,10 +1,12 @@
 // TwinFire: two planes, one keyboard, one level.
 //
-//   twinfire [--record SCRIPT] [--trace OUT.jsonl]
+//   twinfire [--record SCRIPT] [--trace OUT.jsonl] [--present auto|vsync|paced]
 //
 // Without options nothing is read or written. --record writes the session as
 // an input script and --trace writes the runner's trace of it, so that
-// `twinfire-sim --input SCRIPT` plays the very same game again.
+// `twinfire-sim --input SCRIPT` plays the very same game again. --present
+// forces pictures onto the display's vertical blank or onto the program's own
+// pace, for a driver whose presents mislead the measurement that decides (auto).
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -18,16 +20,30 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: twinfire [--record SCRIPT] [--trace OUT.jsonl]";
+constexpr const char* kUsage =
+    "usage: twinfire [--record SCRIPT] [--trace OUT.jsonl] [--present auto|vsync|paced]";
 
 struct TOptions {
   std::optional<std::string> record, trace;
+  EPresentation present = EPresentation::Auto;
 };
 
 // Fills `options` from the command line; says what is wrong with it, if anything.
 std::string ParseOptions(int argc, char** argv, TOptions& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--present") {
+      const std::string_view how = i + 1 < argc ? argv[++i] : "";
+      if (how == "auto")
+        options.present = EPresentation::Auto;
+      else if (how == "vsync")
+        options.present = EPresentation::Vsync;
+      else if (how == "paced")
+        options.present = EPresentation::Paced;
+      else
+        return "--present needs auto, vsync or paced";
+      continue;
+    }
     if (arg != "--record" && arg != "--trace") return "unknown option '" + std::string(arg) + "'";
     if (i + 1 >= argc) return std::string(arg) + " needs a file name";
     (arg == "--record" ? options.record : options.trace) = argv[++i];
@@ -50,7 +66,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    auto window = std::make_unique<TSdlHost>("TwinFire", 192, 107, 640, 480);
+    auto window = std::make_unique<TSdlHost>("TwinFire", 192, 107, 640, 480, options.present);
     TSdlHost& host = *window;
     // Opened only once there is a display, and before the window shows.
     std::ofstream record, trace;

@@ -1,9 +1,8 @@
 // twinfire-icon: writes player 1's built-in plane as a square RGBA PNG icon,
-// nearest-neighbour scaled, so the desktop icon is the very picture the game draws;
-// or, for Windows, an .ico holding that icon at several sizes.
+// nearest-neighbour scaled, or as a scalable SVG icon, so the desktop icon is the
+// very picture the game draws; or, for Windows, an .ico of PNG icons of several sizes.
 //
-//   twinfire-icon SIZE OUT.png
-//   twinfire-icon SIZE... OUT.ico
+//   twinfire-icon SIZE OUT.png | twinfire-icon scalable OUT.svg | twinfire-icon SIZE... OUT.ico
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
@@ -17,6 +16,7 @@
 #include "engine/png.h"
 #include "engine/save_file.h"
 #include "sprites/catalogue.h"
+#include "svg_icon.h"
 
 namespace {
 
@@ -86,15 +86,20 @@ std::vector<std::uint8_t> EncodeIco(const TPictureCollectionItem& picture,
 int main(int argc, char** argv) {
   const bool ico = argc > 2 && std::string_view(argv[argc - 1]).ends_with(".ico");
   if (argc < 3 || (argc > 3 && !ico)) {
-    std::cerr << "usage: twinfire-icon SIZE OUT.png | twinfire-icon SIZE... OUT.ico\n";
+    std::cerr << "usage: twinfire-icon SIZE OUT.png | twinfire-icon scalable OUT.svg"
+                 " | twinfire-icon SIZE... OUT.ico\n";
     return 2;
   }
   try {
-    std::vector<int> sizes;
-    for (int i = 1; i < argc - 1; ++i) sizes.push_back(ParseSize(argv[i]));
     TPictureCollection pictures;
     LoadCatalogue(pictures);
     const TPictureCollectionItem& plane = *pictures.ImageAt(0);
+    if (std::string_view(argv[1]) == "scalable") {
+      WriteSvgIcon(plane, argv[2]);
+      return 0;
+    }
+    std::vector<int> sizes;
+    for (int i = 1; i < argc - 1; ++i) sizes.push_back(ParseSize(argv[i]));
     SaveFile(argv[argc - 1], ico ? EncodeIco(plane, sizes)
                                  : EncodePng(Render(plane, sizes[0]), TPngChannels::Rgba));
     return 0;

@@ -40,8 +40,9 @@ class THost {
   virtual void MakeBackSurface(TSurface& back, int width, int height) = 0;
   // Whether pictures can be shown; a lost target is re-created here if it can be.
   virtual TSurfaceState CheckSurface() = 0;
-  // Shows the back surface at the top left of the client area, 1:1. Never waits: the
-  // pace of the frames is set by whoever drives the steps of the message loop.
+  // Shows the back surface at the top left of the client area, 1:1. Never waits, but
+  // where a host presents on the display's vertical blank: the wait for it is then the
+  // pace of the frames; otherwise whoever drives the steps of the message loop sets it.
   virtual void Present(const TSurface& back) = 0;
 
   virtual void ShowError(const std::string& message) = 0;

@@ -20,6 +20,8 @@ expect 2 "unknown option '--help'" --help
 expect 2 "unknown option 'game.script'" game.script
 expect 2 "--record needs a file name" --record
 expect 2 "--trace needs a file name" --record "$WORK/game.script" --trace
+expect 2 "--present needs auto, vsync or paced" --present
+expect 2 "--present needs auto, vsync or paced" --present sometimes --trace "$WORK/trace.jsonl"
 
 start_x
 expect 1 "cannot write $WORK/none/game.script" --record "$WORK/none/game.script"

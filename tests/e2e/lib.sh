@@ -110,6 +110,14 @@ wait_exit() {
   wait "$GAME" || EXIT_STATUS=$?
 }
 
+# ended_cleanly SECONDS WHAT: the game ends within SECONDS, with status 0 and
+# without a word on standard error; WHAT says what ended it.
+ended_cleanly() {
+  wait_exit "$1"
+  [ "$EXIT_STATUS" = 0 ] || fail "$2: the game ended with status $EXIT_STATUS"
+  [ ! -s "$WORK/game.err" ] || fail "$2: the game wrote to standard error: $(cat "$WORK/game.err")"
+}
+
 # shot: a screenshot of the game's window, in $SHOT.
 SHOTS=0
 shot() {
@@ -228,6 +236,15 @@ first_picture() {
     why "not eight status lines in their rows on black (lines, other pixels: $text)" || return
 }
 
+# new_area_black: whether all of $SHOT, a window made 800 x 600, is black outside
+# the game's 640 x 480 picture.
+new_area_black() {
+  local black
+  black="$(count "$SHOT" 640 0 160 600 000000) $(count "$SHOT" 0 480 640 120 000000)"
+  [ "$black" = "$((160 * 600)) $((640 * 120))" ] ||
+    why "the new area is not black (black pixels right, below: $black)"
+}
+
 # For step_until: whether the window is 640 x 480 and shows the game's first
 # picture (in $SHOT; why not in $WHY).
 first_picture_shown() {
@@ -247,9 +264,8 @@ show_first_picture() {
 }
 
 # close_game SECONDS: closes the window as a window manager does; the game must end
-# within SECONDS with status 0.
+# cleanly within SECONDS.
 close_game() {
   /usr/bin/python3 "$E2E_DIR/wm_close.py" "$WID"
-  wait_exit "$1"
-  [ "$EXIT_STATUS" = 0 ] || fail "the game ended with status $EXIT_STATUS"
+  ended_cleanly "$1" "closing the window"
 }

@@ -12,8 +12,8 @@ version=${version%-win64}
 mkdir "$WORK/unpacked"
 (cd "$WORK/unpacked" && cmake -E tar xf "$zip")
 folder=$WORK/unpacked/$name
-contents=$(cd "$folder" && find . -type f | sort | tr '\n' ' ')
-expected="./README.txt ./licenses/SDL2.txt ./licenses/mingw-w64.txt ./twinfire-sim.exe ./twinfire.exe "
+contents=$(cd "$folder" && find . -type f | LC_ALL=C sort | tr '\n' ' ')
+expected="./README.txt ./licenses/DejaVu.txt ./licenses/SDL2.txt ./licenses/TwinFire.txt ./licenses/mingw-w64.txt ./twinfire-sim.exe ./twinfire.exe "
 [ "$contents" = "$expected" ] || fail "the ZIP holds $contents"
 grep -q "Player 1" "$folder/README.txt" || fail "the README does not give the keys"
 

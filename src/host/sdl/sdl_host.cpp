@@ -11,25 +11,47 @@ namespace {
 
 std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
+// The refresh rate of the window's display; 60 where the display does not say.
+int RefreshRate(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  return display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+             ? mode.refresh_rate
+             : 60;
+}
+
+// The game was made for about 60 frames a second and runs one per refresh.
+constexpr int kUsualRefresh = 65;
+
 }  // namespace
 
-TSdlHost::TSdlHost(const char* caption, int left, int top, int width, int height) {
+TSdlHost::TSdlHost(const char* caption, int left, int top, int width, int height,
+                   TSdlHostOptions options)
+    : options_(options), width_(width), height_(height), fullscreen_(options.Fullscreen) {
   // The program's own main is the entry point on every platform (SDL_MAIN_HANDLED).
   SDL_SetMainReady();
   // Without this SDL draws even "software" windows through OpenGL, at several times the CPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   PrepareVideo();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SdlError("cannot open a display"));
-  window_ =
-      SDL_CreateWindow(caption, left, top, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  window_ = SDL_CreateWindow(
+      caption, left, top, width * options_.Scale, height * options_.Scale,
+      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window_) {
     const std::string error = SdlError("cannot create the window");
     SDL_Quit();
     throw std::runtime_error(error);
   }
+  pads_.emplace(options_.PadPlayer);
+  if (const int hz = RefreshRate(window_); !options_.Fps && hz > kUsualRefresh)
+    std::cerr << "twinfire: the display refreshes " << hz
+              << " times a second and the game runs one frame per refresh, so faster than "
+                 "usual; --fps 60 gives the usual speed\n";
 }
 
 TSdlHost::~TSdlHost() {
+  pads_.reset();
+  SDL_FreeSurface(scaled_);
   SDL_DestroyWindow(window_);
   SDL_Quit();
 }
@@ -42,24 +64,47 @@ void TSdlHost::ShowWindow() {
 int TSdlHost::ClientWidth() {
   int width = 0;
   SDL_GetWindowSize(window_, &width, nullptr);
-  return width;
+  return Logical(width, width_);
 }
 
 int TSdlHost::ClientHeight() {
   int height = 0;
   SDL_GetWindowSize(window_, nullptr, &height);
-  return height;
+  return Logical(height, height_);
+}
+
+int TSdlHost::Logical(int window_size, int picture_size) const {
+  // On the full screen the game keeps its own size and the picture is enlarged to fit.
+  return fullscreen_ ? picture_size : window_size / options_.Scale;
 }
 
 bool TSdlHost::NextEvent(THostEvent& event) {
   SDL_Event sdl;
+  if (pads_->NextEvent(event)) return true;
   while (SDL_PollEvent(&sdl)) {
     if (sdl.type == SDL_WINDOWEVENT && (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                         sdl.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED))
       MeasureRefresh();
-    if (TranslateEvent(sdl, event)) return true;
+    if (bool toggle = false; toggle_keys_.Take(sdl, toggle)) {
+      if (toggle) ToggleFullscreen();
+      continue;
+    }
+    pads_->Handle(sdl, IsForeground());
+    if (TranslateEvent(sdl, event) && pads_->PassKeyboard(event)) {
+      if (event.Kind == THostEvent::EKind::Resized) {
+        event.Width = Logical(event.Width, width_);
+        event.Height = Logical(event.Height, height_);
+      }
+      return true;
+    }
+    if (pads_->NextEvent(event)) return true;
   }
   return false;
+}
+
+void TSdlHost::ToggleFullscreen() {
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void TSdlHost::CreateDrawing() {
@@ -119,12 +164,7 @@ TSurfaceState TSdlHost::CheckSurface() {
 }
 
 void TSdlHost::MeasureRefresh() {
-  SDL_DisplayMode mode{};
-  const int display = SDL_GetWindowDisplayIndex(window_);
-  const int hz =
-      display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
-          ? mode.refresh_rate
-          : 60;
+  const int hz = options_.Fps ? options_.Fps : RefreshRate(window_);
   period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
 }
 
@@ -144,18 +184,12 @@ void TSdlHost::Wait(bool frames_running) {
 void TSdlHost::Present(const TSurface& back) {
   SDL_Surface* target = WindowSurface();
   if (!target) return;
-  if (back.Row(0) != target->pixels) Copy(back, target);
+  if (back.Row(0) != target->pixels)
+    ShowPicture(back,
+                fullscreen_ ? FitPicture(target->w, target->h, back.Width(), back.Height())
+                            : TPlacement{options_.Scale, 0, 0},
+                target, scaled_);
   SDL_UpdateWindowSurface(window_);
-}
-
-void TSdlHost::Copy(const TSurface& back, SDL_Surface* target) {
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<TColor*>(back.Row(0)), back.Width(), back.Height(), 32,
-      back.Width() * static_cast<int>(sizeof(TColor)), SDL_PIXELFORMAT_RGB888);
-  if (!source) return;
-  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-  SDL_BlitSurface(source, nullptr, target, nullptr);
-  SDL_FreeSurface(source);
 }
 
 void TSdlHost::ShowError(const std::string& message) {
@@ -167,7 +201,8 @@ void TSdlHost::ReadKeyboard(std::bitset<256>& down) {
   down.reset();
   const Uint8* state = SDL_GetKeyboardState(nullptr);
   for (const TSdlKey& key : SdlKeys())
-    if (state[key.Scancode]) down.set(key.Code);
+    if (state[key.Scancode] && !toggle_keys_.Held(key.Scancode)) down.set(key.Code);
+  pads_->AddHeld(down);
 }
 
 bool TSdlHost::IsForeground() {

@@ -8,15 +8,29 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 
 #include "host/host.h"
+#include "host/sdl/sdl_pads.h"
+#include "host/sdl/sdl_scale.h"
+#include "host/sdl/sdl_toggle_keys.h"
 #include "host/ttf_font.h"
+
+// What the player asked of the window; the defaults are the game as specified.
+struct TSdlHostOptions {
+  int Scale = 1;            // window pixels per pixel of the game's picture
+  bool Fullscreen = false;  // starts on the full screen (Alt+Enter or F11 switch back)
+  int Fps = 0;              // frames per second; 0: one per display refresh
+  int PadPlayer = 1;        // the player the first gamepad plays
+};
 
 class TSdlHost : public THost {
  public:
-  // Opens the (hidden) window; throws std::runtime_error when there is no display.
-  TSdlHost(const char* caption, int left, int top, int width, int height);
+  // Opens the (hidden) window for a client area of width x height; throws
+  // std::runtime_error when there is no display.
+  TSdlHost(const char* caption, int left, int top, int width, int height,
+           TSdlHostOptions options = {});
   ~TSdlHost() override;
   TSdlHost(const TSdlHost&) = delete;
   TSdlHost& operator=(const TSdlHost&) = delete;
@@ -39,21 +53,28 @@ class TSdlHost : public THost {
   SDL_Window* Window() const { return window_; }
 
   // Between two steps of the native loop: while frames run, sleeps until the display's
-  // next refresh; otherwise sleeps until an event comes.
+  // next refresh (or frame, at a fixed rate); otherwise sleeps until an event comes.
   void Wait(bool frames_running);
 
  private:
   using Clock = std::chrono::steady_clock;
 
   void MeasureRefresh();
+  void ToggleFullscreen();
+  // The client size the game sees for a window of this size.
+  int Logical(int window_size, int picture_size) const;
   // The window's surface, with the back surface put on its pixels if they changed.
   SDL_Surface* WindowSurface();
   void PlaceBackSurface(SDL_Surface* target);
-  // Copies a back surface that is not on the window's pixels to them.
-  static void Copy(const TSurface& back, SDL_Surface* target);
 
   TTtfFont font_;
+  TSdlHostOptions options_;
+  int width_, height_;  // the client area the game asked for
   SDL_Window* window_ = nullptr;
+  bool fullscreen_ = false;
+  std::optional<TSdlPads> pads_;
+  TToggleKeys toggle_keys_;
+  SDL_Surface* scaled_ = nullptr;  // the enlarged picture, for windows that cannot take it
   bool drawing_ = false;
   bool surface_lost_ = false;
   Clock::duration period_{};

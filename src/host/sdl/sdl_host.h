@@ -4,7 +4,8 @@
 // far more CPU here); where that surface does not have the back surface's size
 // and pixel format, they are drawn in memory of our own and copied over. That
 // path never waits for the display, so the native loop paces itself to its
-// refresh rate through Wait.
+// refresh rate through Wait. A scaled or full-screen window always gets the
+// copy, enlarged on the way.
 #include <SDL.h>
 
 #include <chrono>

@@ -33,8 +33,6 @@ start_up() { # name caption x y rrggbb command...
   build/bench/first-frame "$@" >>"$work/start.$name"
 }
 
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { print ns }'; }
-
 play() { # name command...
   local name=$1
   shift

@@ -29,24 +29,6 @@ start_up() {
 # The CPU time of all the threads of a process so far, in nanoseconds.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { print ns }'; }
 
-# measure STARTS RUNS: the start-ups, STARTS of each, then the script's own
-# `play NAME COMMAND...`, RUNS of each, of the game (the command in the array
-# `game`) and the minimal program (`minimal`). Each round swaps which program goes
-# first, so neither always follows the other.
-measure() {
-  local i
-  for i in $(seq "$1"); do
-    if [ $((i % 2)) -eq 1 ]; then start_game; start_minimal; else start_minimal; start_game; fi
-  done
-  for i in $(seq "$2"); do
-    if [ $((i % 2)) -eq 1 ]; then play_game; play_minimal; else play_minimal; play_game; fi
-  done
-}
-start_game() { start_up game TwinFire 120 460 008000 "${game[@]}"; }
-start_minimal() { start_up minimal "Minimal SDL2" 320 240 202020 "${minimal[@]}"; }
-play_game() { play game "${game[@]}"; }
-play_minimal() { play minimal "${minimal[@]}"; }
-
 # row FIGURE UNIT FILE GOAL_OP GOAL_LIMIT: a table row, the game's median beside
 # the minimal program's, their ratio and whether it meets the goal.
 row() {

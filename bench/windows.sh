@@ -75,6 +75,23 @@ frame_rate() {
     'BEGIN { printf "%.2f\n", (n1 - n0) / (t1 - t0) }' >>"$work/fps.game"
 }
 
+# measure STARTS RUNS: the start-ups, STARTS of each, then the plays, RUNS of each,
+# of the game and the minimal program. Each round swaps which program goes first,
+# so neither always follows the other.
+measure() {
+  local i
+  for i in $(seq "$1"); do
+    if [ $((i % 2)) -eq 1 ]; then start_game; start_minimal; else start_minimal; start_game; fi
+  done
+  for i in $(seq "$2"); do
+    if [ $((i % 2)) -eq 1 ]; then play_game; play_minimal; else play_minimal; play_game; fi
+  done
+}
+start_game() { start_up game TwinFire 120 460 008000 "${game[@]}"; }
+start_minimal() { start_up minimal "Minimal SDL2" 320 240 202020 "${minimal[@]}"; }
+play_game() { play game "${game[@]}"; }
+play_minimal() { play minimal "${minimal[@]}"; }
+
 measure "$starts" "$runs"
 for _ in $(seq "$runs"); do frame_rate; done
 

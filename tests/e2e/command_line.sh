@@ -22,6 +22,11 @@ expect 2 "--record needs a file name" --record
 expect 2 "--trace needs a file name" --record "$WORK/game.script" --trace
 expect 2 "--present needs auto, vsync or paced" --present
 expect 2 "--present needs auto, vsync or paced" --present sometimes --trace "$WORK/trace.jsonl"
+expect 2 "--scale takes a whole number from 1 to 8, not '0'" --scale 0
+expect 2 "--fps takes a whole number from 1 to 1000, not 'abc'" --fps abc
+expect 2 "--fps takes a whole number from 1 to 1000, not '1001'" --fps 1001
+expect 2 "--pad-player takes a whole number from 1 to 2, not '3'" --pad-player 3
+expect 2 "--scale needs a number" --fullscreen --scale
 
 start_x
 expect 1 "cannot write $WORK/none/game.script" --record "$WORK/none/game.script"

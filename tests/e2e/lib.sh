@@ -67,15 +67,24 @@ poll() {
   done
 }
 
-# A virtual X server of our own on a display number nobody else uses.
+# start_x [WIDTHxHEIGHT]: a virtual X server of our own (1024 x 768 unless told)
+# on a display number nobody else uses.
 start_x() {
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 "${1:-1024x768}x24" 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   STARTED+=($!)
   poll 20 test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
   export DISPLAY=":$(cat "$WORK/display")"
   unset WAYLAND_DISPLAY
   poll 20 xset q >/dev/null 2>&1 || fail "the X server on $DISPLAY does not answer"
 }
+
+# A window manager, for what X leaves to one: the full screen.
+start_wm() {
+  openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+  STARTED+=($!)
+  poll 20 wm_running || fail "the window manager did not start: $(cat "$WORK/wm.log")"
+}
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 
 # find_window NAME: the id of the visible window whose whole title is NAME.
 find_window() {

@@ -13,32 +13,48 @@ namespace {
 
 std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
+// The game was made for about 60 frames a second and runs one per refresh.
+constexpr int kUsualRefresh = 65;
+
 }  // namespace
 
 TSdlHost::TSdlHost(const char* caption, int left, int top, int width, int height,
-                   EPresentation presentation)
-    : presentation_(presentation) {
+                   TSdlHostOptions options)
+    : options_(options),
+      // A fixed frame rate is the program's own pace, whatever the display could do.
+      presentation_(options.Fps ? EPresentation::Paced : options.Present),
+      width_(width),
+      height_(height),
+      fullscreen_(options.Fullscreen) {
   // The program's own main is the entry point on every platform (SDL_MAIN_HANDLED).
   SDL_SetMainReady();
   // Without this SDL draws even "software" windows through OpenGL, at several times the CPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   PrepareVideo();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SdlError("cannot open a display"));
-  window_ =
-      SDL_CreateWindow(caption, left, top, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  window_ = SDL_CreateWindow(
+      caption, left, top, width * options_.Scale, height * options_.Scale,
+      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window_) {
     const std::string error = SdlError("cannot create the window");
     SDL_Quit();
     throw std::runtime_error(error);
   }
+  pads_.emplace(options_.PadPlayer);
   // Made while the window is hidden: SDL may have to make the window anew for a renderer.
   MeasureRefresh();
+  if (!options_.Fps && refresh_hz_ > kUsualRefresh)
+    std::cerr << "twinfire: the display refreshes " << refresh_hz_
+              << " times a second and the game runs one frame per refresh, so faster than "
+                 "usual; --fps 60 gives the usual speed\n";
   if (presentation_ == EPresentation::Vsync ||
       (presentation_ == EPresentation::Auto && refresh_hz_ > 0))
     MakeRenderer();
 }
 
 TSdlHost::~TSdlHost() {
+  pads_.reset();
+  SDL_FreeSurface(scaled_);
   DropRenderer();
   SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -52,17 +68,23 @@ void TSdlHost::ShowWindow() {
 int TSdlHost::ClientWidth() {
   int width = 0;
   SDL_GetWindowSize(window_, &width, nullptr);
-  return width;
+  return Logical(width, width_);
 }
 
 int TSdlHost::ClientHeight() {
   int height = 0;
   SDL_GetWindowSize(window_, nullptr, &height);
-  return height;
+  return Logical(height, height_);
+}
+
+int TSdlHost::Logical(int window_size, int picture_size) const {
+  // On the full screen the game keeps its own size and the picture is enlarged to fit.
+  return fullscreen_ ? picture_size : window_size / options_.Scale;
 }
 
 bool TSdlHost::NextEvent(THostEvent& event) {
   SDL_Event sdl;
+  if (pads_->NextEvent(event)) return true;
   while (SDL_PollEvent(&sdl)) {
     if (sdl.type == SDL_WINDOWEVENT && (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                         sdl.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
@@ -75,9 +97,26 @@ bool TSdlHost::NextEvent(THostEvent& event) {
       SDL_DestroyTexture(texture_);
       texture_ = nullptr;
     }
-    if (TranslateEvent(sdl, keyboard_, event)) return true;
+    if (bool toggle = false; toggle_keys_.Take(sdl, toggle)) {
+      if (toggle) ToggleFullscreen();
+      continue;
+    }
+    pads_->Handle(sdl, IsForeground());
+    if (TranslateEvent(sdl, keyboard_, event) && pads_->PassKeyboard(event)) {
+      if (event.Kind == THostEvent::EKind::Resized) {
+        event.Width = Logical(event.Width, width_);
+        event.Height = Logical(event.Height, height_);
+      }
+      return true;
+    }
+    if (pads_->NextEvent(event)) return true;
   }
   return false;
+}
+
+void TSdlHost::ToggleFullscreen() {
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void TSdlHost::CreateDrawing() {
@@ -103,7 +142,7 @@ void TSdlHost::ChoosePresentation() {
       // Timed, not taken from the renderer's word; a display of unknown rate gets no renderer.
       vsync = refresh_hz_ > 0 && MakeRenderer() &&
               PresentsWaitForVsync(
-                  refresh_hz_, [this] { ShowTexture(); }, Clock::now);
+                  refresh_hz_, [this] { ShowTexture(nullptr); }, Clock::now);
       break;
     case EPresentation::Paced: break;
   }
@@ -183,8 +222,8 @@ void TSdlHost::MeasureRefresh() {
   refresh_hz_ = display_ >= 0 && SDL_GetCurrentDisplayMode(display_, &mode) == 0
                     ? std::max(mode.refresh_rate, 0)
                     : 0;
-  period_ = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(1.0 / (refresh_hz_ > 0 ? refresh_hz_ : 60)));
+  const int hz = options_.Fps ? options_.Fps : refresh_hz_ > 0 ? refresh_hz_ : 60;
+  period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
 }
 
 void TSdlHost::Wait(bool frames_running) {
@@ -210,8 +249,14 @@ void TSdlHost::Present(const TSurface& back) {
   if (renderer_) return PresentOnVsync(back);
   SDL_Surface* target = WindowSurface();
   if (!target) return;
-  if (back.Row(0) != target->pixels) Copy(back, target);
+  if (back.Row(0) != target->pixels)
+    ShowPicture(back, Placement(target->w, target->h, back), target, scaled_);
   SDL_UpdateWindowSurface(window_);
+}
+
+TPlacement TSdlHost::Placement(int width, int height, const TSurface& back) const {
+  return fullscreen_ ? FitPicture(width, height, back.Width(), back.Height())
+                     : TPlacement{options_.Scale, 0, 0};
 }
 
 void TSdlHost::PresentOnVsync(const TSurface& back) {
@@ -221,33 +266,27 @@ void TSdlHost::PresentOnVsync(const TSurface& back) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  back.Width(), back.Height());
+    if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);  // sharp when enlarged
   }
   if (texture_)
     SDL_UpdateTexture(texture_, nullptr, back.Row(0),
                       back.Width() * static_cast<int>(sizeof(TColor)));
-  ShowTexture();
+  ShowTexture(&back);
   last_present_ = Clock::now();
 }
 
-void TSdlHost::ShowTexture() {
+void TSdlHost::ShowTexture(const TSurface* back) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
   SDL_RenderClear(renderer_);
-  if (texture_) {
-    SDL_Rect place{0, 0, 0, 0};
-    SDL_QueryTexture(texture_, nullptr, nullptr, &place.w, &place.h);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &place);
+  if (texture_ && back) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const TPlacement place = Placement(width, height, *back);
+    const SDL_Rect target{place.Left, place.Top, back->Width() * place.Scale,
+                          back->Height() * place.Scale};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   }
   SDL_RenderPresent(renderer_);
-}
-
-void TSdlHost::Copy(const TSurface& back, SDL_Surface* target) {
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<TColor*>(back.Row(0)), back.Width(), back.Height(), 32,
-      back.Width() * static_cast<int>(sizeof(TColor)), SDL_PIXELFORMAT_RGB888);
-  if (!source) return;
-  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-  SDL_BlitSurface(source, nullptr, target, nullptr);
-  SDL_FreeSurface(source);
 }
 
 void TSdlHost::ShowError(const std::string& message) {
@@ -259,7 +298,8 @@ void TSdlHost::ReadKeyboard(std::bitset<256>& down) {
   down.reset();
   const Uint8* state = SDL_GetKeyboardState(nullptr);
   for (const TSdlKey& key : SdlKeys())
-    if (state[key.Scancode]) down.set(key.Code);
+    if (state[key.Scancode] && !toggle_keys_.Held(key.Scancode)) down.set(key.Code);
+  pads_->AddHeld(down);
 }
 
 bool TSdlHost::IsForeground() {

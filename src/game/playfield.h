@@ -1,0 +1,10 @@
+#pragma once
+// The window's layout: the playfield on the left, where the planes fly and the
+// enemies come down, and the strip of status text to its right.
+
+// The planes are held inside, and the jets turn at, the right edge; it is the
+// window's full height.
+constexpr int kPlayfieldWidth = 500;
+constexpr int kPlayfieldHeight = 480;
+// Where each line of status text starts, inside the strip.
+constexpr int kStatusLeft = 520;

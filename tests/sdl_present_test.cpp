@@ -16,7 +16,7 @@ class SdlPresent : public ::testing::Test {
 
   // The dummy display reports no refresh rate: the window's surface, as on a virtual display.
   explicit SdlPresent(EPresentation presentation = EPresentation::Auto)
-      : host("TwinFire test", 0, 0, 640, 480, presentation) {
+      : host("TwinFire test", 0, 0, 640, 480, {.Present = presentation}) {
     host.CreateDrawing();
   }
   SDL_Surface* Window() { return SDL_GetWindowSurface(host.Window()); }

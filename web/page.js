@@ -17,7 +17,15 @@
   const saveKey = 'F2';
   let running = false;
 
+  // The game's state, for whoever watches the page: loading, running, stopped
+  // (after a frame limit) or failed.
+  function setState(state) {
+    document.body.dataset.game = state;
+  }
+  setState('loading');
+
   function fail(text) {
+    setState('failed');
     canvas.hidden = true;
     saveButton.hidden = true;
     status.textContent = '';
@@ -91,11 +99,13 @@
     arguments: frames !== null && /^\d+$/.test(frames) ? ['--frames', frames] : [],
     onRuntimeInitialized() {
       running = true;
+      setState('running');
       saveButton.disabled = false;
       showPlaying();
     },
     // Called by the game when a frame limit (?frames=N) has been reached.
     onStopped(count) {
+      setState('stopped');
       status.textContent = `Stopped after ${count} frames`;
     },
     onAbort(what) {

@@ -7,15 +7,14 @@
 // `twinfire-sim --input SCRIPT` plays the very same game again.
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "engine/application.h"
-#include "game/form1.h"
 #include "host/sdl/sdl_host.h"
-#include "replay/session_recorder.h"
+#include "session/session.h"
 
 namespace {
 
@@ -51,17 +50,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    TSdlHost host("TwinFire", 192, 107, 640, 480);
+    auto window = std::make_unique<TSdlHost>("TwinFire", 192, 107, 640, 480);
+    TSdlHost& host = *window;
     // Opened only once there is a display, and before the window shows.
     std::ofstream record, trace;
     OpenForWriting(record, options.record);
     OpenForWriting(trace, options.trace);
-    TApplication application(host);
-    TForm1 form(application);
-    std::optional<TSessionRecorder> recorder;
-    if (options.record || options.trace)
-      recorder.emplace(form, options.record ? &record : nullptr, options.trace ? &trace : nullptr);
-    application.Run(form);
+    TSession session(std::move(window),
+                     {options.record ? &record : nullptr, options.trace ? &trace : nullptr});
+    // The message loop: frames one per display refresh while the game runs; while it
+    // is paused, nothing until an event comes.
+    while (session.Step()) host.Wait(session.FramesRunning());
     return 0;
   } catch (const std::exception& error) {
     std::cerr << "twinfire: " << error.what() << '\n';

@@ -14,11 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "game/form1.h"
 #include "host/headless/headless_host.h"
 #include "replay/input_script.h"
 #include "replay/script_player.h"
-#include "replay/trace.h"
+#include "session/session.h"
 
 namespace {
 
@@ -94,23 +93,17 @@ int Run(const TOptions& options) {
     }
   }
 
-  THeadlessHost host(std::cerr);
-  TApplication application(host);
-  TForm1 form(application);
-  application.Guard([&] { form.Show(); });
-  std::unique_ptr<TTraceWriter> trace;
-  if (trace_out) trace = std::make_unique<TTraceWriter>(*trace_out, form);
-
-  TScriptPlayer player(host, application, form, std::move(script));
-  for (std::int64_t frame = 0; frame < options.frames; ++frame) {
-    player.Frame();
-    if (trace) trace->FrameDone(frame);
-  }
+  auto headless = std::make_unique<THeadlessHost>(std::cerr);
+  THeadlessHost& host = *headless;
+  // Headless, every step is one frame call, so the trace has one line per step.
+  TSession session(std::move(headless), {nullptr, trace_out});
+  TScriptPlayer player(host, session, std::move(script));
+  for (std::int64_t frame = 0; frame < options.frames; ++frame) player.Frame();
   if (trace_out) {
     trace_out->flush();
     if (!*trace_out) throw std::runtime_error("cannot write the trace");
   }
-  if (options.screenshot) SavePng(*form.DXDraw.Surface(), *options.screenshot);
+  if (options.screenshot) SavePng(*session.Form().DXDraw.Surface(), *options.screenshot);
   return 0;
 }
 

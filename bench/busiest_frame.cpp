@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <numeric>
 #include <sstream>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "host/key_names.h"
 #include "player/player1.h"
 #include "player/player2.h"
+#include "session/session.h"
 
 namespace {
 
@@ -41,14 +43,7 @@ struct TFrameTimes {
 // The whole game on the headless host, frames run as the message loop runs them.
 class THeadlessGame {
  public:
-  THeadlessGame() {
-    application.Guard([this] { form.Show(); });
-  }
-
-  void Frame() {
-    application.ProcessMessages(form);
-    application.Idle();
-  }
+  void Frame() { session.Step(); }
   void Key(THostEvent::EKind kind, const char* name) {
     const TKeyName* key = FindKeyName(name);
     THostEvent event;
@@ -64,9 +59,9 @@ class THeadlessGame {
   }
 
   std::ostringstream errors;
-  THeadlessHost host{errors};
-  TApplication application{host};
-  TForm1 form{application};
+  TSession session{std::make_unique<THeadlessHost>(errors)};
+  THeadlessHost& host = static_cast<THeadlessHost&>(session.Host());
+  TForm1& form = session.Form();
 };
 
 // Machine gun, a weapon level at which it fires every frame, and more ammunition and
@@ -128,7 +123,7 @@ void BM_Floor(benchmark::State& state) {
     for (int frame = 0; frame < kLevelFrames; ++frame) {
       const Clock::time_point start = Clock::now();
       back.Fill(0);
-      host.Present(back, true);
+      host.Present(back);
       const Clock::duration took = Clock::now() - start;
       times.Add(took);
       level += took;

@@ -105,12 +105,12 @@ int main(int argc, char** argv) {
     int frames = 0;
     for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
       THostEvent event;
-      while (host.NextEvent(event, false))
+      while (host.NextEvent(event))
         if (event.Kind == THostEvent::EKind::Close) return 1;
       engine.MoveAll(1);
       back.Fill(0);
       engine.DrawAll();
-      host.Present(back, false);
+      host.Present(back);
       if (now >= start) ++frames;
     }
     std::printf("%d sprites: %.1f frames per second\n", count, frames / seconds);

@@ -62,7 +62,7 @@ TEST_F(Frames, NothingRunsWhileTheApplicationIsInactiveAndTheTimeGapIsForgotten)
   EXPECT_EQ(form.Ticks(), 1);
   EXPECT_EQ(Engine()[0]->X, 102);
   host.Post({THostEvent::EKind::FocusGained});
-  application.ProcessMessages(form);
+  application.ProcessMessages();
   host.Clock += 16;
   Frame();
   EXPECT_EQ(form.Ticks(), 2);
@@ -83,7 +83,7 @@ TEST_F(Frames, NoFrameRunsAfterTheDrawingAreaIsFinalised) {
   Frame();
   form.Destroy();
   EXPECT_FALSE(form.DXTimer.Running());
-  EXPECT_FALSE(application.HasIdleHandler());
+  EXPECT_FALSE(application.HasIdleHandlers());
   GameTest::Frames(3);
   EXPECT_EQ(form.Ticks(), 1);
 }
@@ -127,15 +127,11 @@ class TBrokenHost : public THeadlessHost {
 
 TEST(FailedStart, OneErrorBoxAndTheGameStandsStill) {
   std::ostringstream errors;
-  TBrokenHost host(errors);
-  TApplication application(host);
-  TForm1 form(application);
-  application.Guard([&] { form.Show(); });
-  application.Guard([&] { form.Show(); });  // tried once per run only
-  for (int i = 0; i < 10; ++i) {
-    application.ProcessMessages(form);
-    application.Idle();
-  }
+  TSession session(std::make_unique<TBrokenHost>(errors));
+  auto& host = static_cast<TBrokenHost&>(session.Host());
+  TForm1& form = session.Form();
+  session.Application().Guard([&] { form.Show(); });  // tried once per run only
+  for (int i = 0; i < 10; ++i) session.Step();
   EXPECT_EQ(errors.str(), "no display memory\n");
   EXPECT_EQ(form.Ticks(), 0);
   EXPECT_EQ(form.DXSpriteEngine.Engine[0]->X, 100);

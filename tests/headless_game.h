@@ -1,25 +1,24 @@
 #pragma once
-// The whole game, headless: the main window built and shown as at start-up.
-// Only one can live at a time, as sprites reach their window through Form1.
+// The whole game, headless: a session on the headless host, started as the
+// runner starts it. Only one can live at a time, as sprites reach their window
+// through Form1.
+#include <memory>
 #include <sstream>
 
-#include "game/form1.h"
 #include "host/headless/headless_host.h"
+#include "session/session.h"
 
 struct THeadlessGame {
-  THeadlessGame() {
-    application.Guard([this] { form.Show(); });
-  }
+  explicit THeadlessGame(TSessionRecording recording = {})
+      : session(std::make_unique<THeadlessHost>(errors), recording) {}
 
-  // One pass of the message loop: the events posted so far, then one idle
-  // pass, which is a frame call while the game is active.
-  void Frame() {
-    application.ProcessMessages(form);
-    application.Idle();
-  }
+  // One step of the message loop: the events posted so far, then one idle pass,
+  // which is a frame call while the game is active.
+  void Frame() { session.Step(); }
 
   std::ostringstream errors;
-  THeadlessHost host{errors};
-  TApplication application{host};
-  TForm1 form{application};
+  TSession session;
+  THeadlessHost& host = static_cast<THeadlessHost&>(session.Host());
+  TApplication& application = session.Application();
+  TForm1& form = session.Form();
 };

@@ -13,7 +13,7 @@ using S = TDXInputState;
 class Input : public GameTest {
  protected:
   const TDXInputStates& Poll() {
-    application.ProcessMessages(form);
+    application.ProcessMessages();
     form.DXInput.Poll();
     return form.DXInput.InputStates;
   }
@@ -72,7 +72,7 @@ TEST_F(Input, PlayerTwoKeysSetTheirFlagsOnlyAndRepeatsChangeNothing) {
     EXPECT_TRUE(Poll().Empty()) << c.key;
     EXPECT_EQ(Flags(), c.flags) << c.key;
     Release(c.key);
-    application.ProcessMessages(form);
+    application.ProcessMessages();
     EXPECT_EQ(Flags(), "00000") << c.key;
   }
 }
@@ -177,7 +177,7 @@ TEST_F(Input, FocusLossReleasesAHeldPlayerTwoKey) {
   THostEvent event;
   ASSERT_TRUE(TranslateEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_D, SDLK_d), event));
   host.Post(event);
-  application.ProcessMessages(form);
+  application.ProcessMessages();
   EXPECT_EQ(form.Noikea2.Text, "1");
 
   ASSERT_TRUE(TranslateEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_D, SDLK_d), event));
@@ -187,7 +187,7 @@ TEST_F(Input, FocusLossReleasesAHeldPlayerTwoKey) {
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   ASSERT_TRUE(TranslateEvent(focus, event));
   host.Post(event);
-  application.ProcessMessages(form);
+  application.ProcessMessages();
   EXPECT_EQ(form.Noikea2.Text, "0");
   EXPECT_FALSE(application.Active());
 }

@@ -4,18 +4,22 @@
 // gives the script again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "headless_game.h"
+#include "host/key_names.h"
 #include "player/player1.h"
 #include "player/player2.h"
-#include "random_script.h"
+#include "replay/input_script.h"
 #include "replay/script_player.h"
 #include "replay/trace.h"
+#include "scripts/random_script.h"
 
 namespace {
 
@@ -62,14 +66,15 @@ class RandomGame : public ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(RandomGame, KeepsItsInvariantsInEveryFrame) {
   THeadlessGame game;
-  TScriptPlayer player(game.host, game.application, game.form, RandomScript(GetParam()));
-  for (int frame = 0; frame < kRandomScriptFrames; ++frame) {
+  TScriptPlayer player(game.host, game.session, RandomScript(GetParam()));
+  for (int frame = 0; frame < kPropertyFrames; ++frame) {
     player.Frame();
     const std::string broken = Broken(game);
     ASSERT_EQ(broken, "") << "seed " << GetParam() << ", after frame call " << frame;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomGame, ::testing::Range<std::uint32_t>(1, 1 + kRandomScripts));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomGame,
+                         ::testing::Range<std::uint32_t>(1, 1 + kPropertyScripts));
 
 }  // namespace

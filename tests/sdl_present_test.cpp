@@ -32,7 +32,7 @@ TEST_F(SdlPresent, ABackSurfaceOfTheWindowsSizeIsDrawnOnTheWindowsPixels) {
   EXPECT_EQ(back.Row(0), Window()->pixels);
   back.Fill(RGB(1, 2, 3));
   back.Row(479)[639] = RGB(200, 100, 50);
-  host.Present(back, false);
+  host.Present(back);
   EXPECT_EQ(Shown(0, 0), RGB(1, 2, 3));
   EXPECT_EQ(Shown(639, 479), RGB(200, 100, 50));
 }
@@ -42,7 +42,7 @@ TEST_F(SdlPresent, ABackSurfaceOfAnotherSizeHasPixelsOfItsOwnAndIsCopied) {
   EXPECT_NE(back.Row(0), Window()->pixels);
   EXPECT_EQ(back.Width(), 300);
   back.Fill(RGB(7, 8, 9));
-  host.Present(back, false);
+  host.Present(back);
   EXPECT_EQ(Shown(299, 199), RGB(7, 8, 9));
   EXPECT_EQ(Shown(300, 200), 0u);
 }

@@ -92,8 +92,7 @@ TEST(SessionReplay, TheRunnerPlaysARecordedGameIntoTheSameTrace) {
   };
   std::ostringstream script, trace;
   {
-    THeadlessGame game;
-    TSessionRecorder recorder(game.form, &script, &trace);
+    THeadlessGame game({&script, &trace});
     for (int pass = 0; pass < 300; ++pass) {
       const auto [first, last] = session.equal_range(pass);
       for (auto action = first; action != last; ++action) action->second(game);
@@ -105,15 +104,10 @@ TEST(SessionReplay, TheRunnerPlaysARecordedGameIntoTheSameTrace) {
   ASSERT_EQ(frames, 300 - 10);  // passes 60 to 69 ran no frame
 
   std::istringstream recorded(script.str());
-  THeadlessGame replay;
-  TScriptPlayer player(replay.host, replay.application, replay.form,
-                       ParseInputScript(recorded, "recorded"));
   std::ostringstream replayed;
-  TTraceWriter writer(replayed, replay.form);
-  for (std::int64_t frame = 0; frame < frames; ++frame) {
-    player.Frame();
-    writer.FrameDone(frame);
-  }
+  THeadlessGame replay({nullptr, &replayed});
+  TScriptPlayer player(replay.host, replay.session, ParseInputScript(recorded, "recorded"));
+  for (std::int64_t frame = 0; frame < frames; ++frame) player.Frame();
   EXPECT_EQ(replayed.str(), recorded_trace);
   EXPECT_NE(recorded_trace.find("TAmmusRaketti"), std::string::npos) << "no rocket in the game";
 }

@@ -35,7 +35,7 @@ TEST_F(Timer, WhileLoadingEnabledIsOnlyStored) {
   timer.SetEnabled(false);
   Pass();
   EXPECT_EQ(ticks, 2);
-  EXPECT_FALSE(application.HasIdleHandler());
+  EXPECT_FALSE(application.HasIdleHandlers());
 }
 
 TEST_F(Timer, ActiveOnlyDecidesWhetherItTicksWhileTheApplicationIsInactive) {

@@ -1,8 +1,13 @@
-// What the runner's trace says of each sprite.
+// What the runner's trace says of each sprite, and how it writes numbers.
 #include "replay/trace.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -14,6 +19,7 @@
 #include "game/sprite_class.h"
 #include "game_fixture.h"
 #include "pickup/pickups.h"
+#include "replay/shortest_number.h"
 
 namespace {
 
@@ -51,3 +57,38 @@ TEST_F(TraceTest, EnemiesAndPickupsCarryTheirFieldsAsTheyStartOut) {
 }
 
 }  // namespace
+
+// Every C++ library must write the same numbers: the shortest text that reads back as
+// the same double, plain or scientific as std::to_chars chooses.
+TEST(TraceNumbers, ShortestTextThatReadsBackLikeToChars) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{0, "0"},
+               {-0.0, "-0"},
+               {100, "100"},
+               {-80, "-80"},
+               {12.5, "12.5"},
+               {0.1, "0.1"},
+               {1.0 / 3, "0.3333333333333333"},
+               {1e20, "1e+20"},
+               {123456, "123456"},
+               {1e-5, "1e-05"},
+               {0.001, "0.001"},
+               {1.5e-7, "1.5e-07"},
+               {5e-324, "5e-324"},
+               {1.7976931348623157e308, "1.7976931348623157e+308"}};
+  for (const auto& c : cases) EXPECT_EQ(ShortestNumber(c.value), c.text) << c.value;
+
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 20000; ++i) {
+    // Bit patterns of every magnitude, and positions as the game makes them.
+    const std::uint64_t bits = random();
+    double value = std::bit_cast<double>(bits);
+    if (!std::isfinite(value)) continue;
+    if (i % 2) value = static_cast<double>(static_cast<std::int64_t>(bits % 200000) - 100000) / 8;
+    char expected[64];
+    const auto end = std::to_chars(expected, expected + sizeof expected, value).ptr;
+    ASSERT_EQ(ShortestNumber(value), std::string(expected, end)) << bits;
+  }
+}

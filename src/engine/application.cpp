@@ -2,43 +2,57 @@
 
 #include <exception>
 
-void TApplication::Run(TForm& main_form) {
+void TApplication::Start(TForm& main_form) {
+  main_form_ = &main_form;
   Guard([&] { main_form.Show(); });
-  THostEvent event;
-  while (!terminated_) {
-    if (host_.NextEvent(event, false)) {
-      Dispatch(main_form, event);
-    } else if (idle_) {
-      Idle();
-    } else if (host_.NextEvent(event, true)) {
-      Dispatch(main_form, event);
-    }
-  }
-  main_form.Destroy();
 }
 
-void TApplication::ProcessMessages(TForm& form) {
+bool TApplication::Step() {
+  ProcessMessages();
+  if (!terminated_) Idle();
+  return !terminated_;
+}
+
+void TApplication::Finish() {
+  if (main_form_) main_form_->Destroy();
+  main_form_ = nullptr;
+}
+
+void TApplication::ProcessMessages() {
+  if (!main_form_) return;  // events wait for the main form
   THostEvent event;
-  while (host_.NextEvent(event, false)) Dispatch(form, event);
+  while (!terminated_ && host_.NextEvent(event)) Dispatch(event);
 }
 
 void TApplication::Idle() {
-  if (idle_) Guard(idle_);
+  // Each guarded on its own: one that fails does not keep the others from running.
+  idle_handlers_.Each([this](const std::function<void()>& handler) { Guard(handler); });
 }
+
+void TApplication::AddIdleHandler(const void* owner, std::function<void()> handler) {
+  idle_handlers_.Add(owner, std::move(handler));
+}
+
+void TApplication::RemoveIdleHandler(const void* owner) { idle_handlers_.Remove(owner); }
 
 void TApplication::SetActive(bool active) {
   if (active == active_) return;
   active_ = active;
-  for (const auto& [owner, listener] : active_listeners_) listener(active);
+  active_listeners_.Call(active);
 }
 
 void TApplication::AddActiveListener(const void* owner, std::function<void(bool)> listener) {
-  active_listeners_.emplace_back(owner, std::move(listener));
+  active_listeners_.Add(owner, std::move(listener));
 }
 
-void TApplication::RemoveActiveListener(const void* owner) {
-  std::erase_if(active_listeners_, [owner](const auto& entry) { return entry.first == owner; });
+void TApplication::RemoveActiveListener(const void* owner) { active_listeners_.Remove(owner); }
+
+void TApplication::AddMessageListener(const void* owner,
+                                      std::function<void(const THostEvent&)> listener) {
+  message_listeners_.Add(owner, std::move(listener));
 }
+
+void TApplication::RemoveMessageListener(const void* owner) { message_listeners_.Remove(owner); }
 
 void TApplication::Guard(const std::function<void()>& work) {
   try {
@@ -48,17 +62,17 @@ void TApplication::Guard(const std::function<void()>& work) {
   }
 }
 
-void TApplication::Dispatch(TForm& form, const THostEvent& event) {
+void TApplication::Dispatch(const THostEvent& event) {
   using K = THostEvent::EKind;
-  if (OnMessage) OnMessage(event);
+  message_listeners_.Call(event);
   Guard([&] {
     switch (event.Kind) {
-      case K::KeyDown: form.KeyDown(event.Key); break;
-      case K::KeyUp: form.KeyUp(event.Key); break;
+      case K::KeyDown: main_form_->KeyDown(event.Key); break;
+      case K::KeyUp: main_form_->KeyUp(event.Key); break;
       case K::FocusGained: SetActive(true); break;
       case K::FocusLost: SetActive(false); break;
-      case K::Resized: form.Resize(event.Width, event.Height); break;
-      case K::Exposed: form.Paint(); break;
+      case K::Resized: main_form_->Resize(event.Width, event.Height); break;
+      case K::Exposed: main_form_->Paint(); break;
       case K::Close: Terminate(); break;
     }
   });

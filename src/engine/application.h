@@ -1,11 +1,12 @@
 #pragma once
-// The application object and its message loop: waiting events come first,
-// one per pass; a pass that finds none runs the idle handler (the frame timer).
+// The application object and its message loop, one step at a time: a step
+// handles every event waiting, then makes one idle pass (the frame timer's
+// tick). Steps never wait; whoever drives them (the native loop, the browser's
+// animation frames, the headless runner) decides when the next one comes.
 #include <functional>
 #include <string>
-#include <utility>
-#include <vector>
 
+#include "engine/listeners.h"
 #include "host/host.h"
 
 class TForm;
@@ -14,8 +15,13 @@ class TApplication {
  public:
   explicit TApplication(THost& host) : host_(host) {}
 
-  // Shows the main form and handles events until Terminate; then lets the form go.
-  void Run(TForm& main_form);
+  // Shows the main form; the steps that follow hand it their events.
+  void Start(TForm& main_form);
+  // Handles the events waiting now, then runs the idle handler once. False once the
+  // application has terminated: no idle pass then, and no more steps should come.
+  bool Step();
+  // Lets the main form go (its window goes away).
+  void Finish();
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
 
@@ -26,35 +32,41 @@ class TApplication {
   void AddActiveListener(const void* owner, std::function<void(bool)> listener);
   void RemoveActiveListener(const void* owner);
 
-  // Run on every pass of the loop that finds no event waiting (empty: sleep until one).
-  void SetIdleHandler(std::function<void()> handler) { idle_ = std::move(handler); }
-  bool HasIdleHandler() const { return static_cast<bool>(idle_); }
+  // `owner`'s handler runs on every idle pass until it is removed; a step without
+  // any only handles events (and a native loop then sleeps until the next one).
+  void AddIdleHandler(const void* owner, std::function<void()> handler);
+  void RemoveIdleHandler(const void* owner);
+  bool HasIdleHandlers() const { return !idle_handlers_.Empty(); }
 
-  // Handles every event waiting now, then makes one idle pass: what one turn of Run does
-  // when it finds the queue empty. Drives the game headless, one frame per call.
-  void ProcessMessages(TForm& form);
+  // Handles every event waiting now, without an idle pass (until the application
+  // terminates).
+  void ProcessMessages();
   void Idle();
 
   // Runs `work`; an exception escaping it is shown in the error box, and the loop goes on.
   void Guard(const std::function<void()>& work);
-  void Dispatch(TForm& form, const THostEvent& event);
-  // Told of every event just before it is dispatched (a recording listens).
-  std::function<void(const THostEvent&)> OnMessage;
+  // `owner` is told of every event just before it is dispatched, until it is removed
+  // (a recording listens).
+  void AddMessageListener(const void* owner, std::function<void(const THostEvent&)> listener);
+  void RemoveMessageListener(const void* owner);
 
   THost& Host() { return host_; }
 
  private:
+  void Dispatch(const THostEvent& event);
+
   THost& host_;
+  TForm* main_form_ = nullptr;
   bool terminated_ = false;
   bool active_ = true;
-  std::function<void()> idle_;
-  std::vector<std::pair<const void*, std::function<void(bool)>>> active_listeners_;
+  TListeners<> idle_handlers_;
+  TListeners<bool> active_listeners_;
+  TListeners<const THostEvent&> message_listeners_;
 };
 
 // Ten-a-penny hidden text field; the game keeps key flags in some.
 struct TEdit {
   std::string Text = "0";
-  bool Visible = false;
 };
 
 // A window of the application. The message loop hands it its events.

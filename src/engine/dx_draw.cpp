@@ -35,12 +35,10 @@ bool TDXDraw::SurfacesUsable() {
 bool TDXDraw::Ready() { return last_ready_ = initialized_ && SurfacesUsable(); }
 
 void TDXDraw::Flip() {
-  if (initialized_ && SurfacesUsable()) host_.Present(back_, true);
+  if (initialized_ && SurfacesUsable()) host_.Present(back_);
 }
 
-void TDXDraw::Paint() {
-  if (initialized_ && SurfacesUsable()) host_.Present(back_, false);
-}
+void TDXDraw::Paint() { Flip(); }
 
 void TDXDraw::Resize(int width, int height) {
   if (!initialized_) return;

@@ -21,18 +21,20 @@ class TDXDrawClient {
 class TDXDraw {
  public:
   explicit TDXDraw(THost& host) : host_(host), canvas_(host, surface_) {}
+  // The canvas and the clients hold on to this very object.
+  TDXDraw(const TDXDraw&) = delete;
+  TDXDraw& operator=(const TDXDraw&) = delete;
 
   // Called on the window's first show; tried once per run. Throws the
   // platform's error when the window cannot show pictures.
   void Initialize();
   void Finalize();
-  bool Initialized() const { return initialized_; }
 
   // Whether the surfaces are usable now (restoring them if they were lost).
   bool Ready();
   // What the last Ready answered.
   bool LastReady() const { return last_ready_; }
-  // Shows the back surface after waiting for the display's refresh.
+  // Shows the back surface: the frame is done. (The frames come one per display refresh.)
   void Flip();
   // Shows the back surface again at once, as when part of the window is uncovered.
   void Paint();

@@ -35,13 +35,13 @@ void TDXTimer::Start() {
 
 void TDXTimer::Stop() {
   if (!running_) return;
-  application_.SetIdleHandler(nullptr);
+  application_.RemoveIdleHandler(this);
   running_ = false;
 }
 
 void TDXTimer::Hand() {
   if (ActiveOnly && !application_.Active()) return;
-  application_.SetIdleHandler([this] { DoTimer(); });
+  application_.AddIdleHandler(this, [this] { DoTimer(); });
 }
 
 void TDXTimer::AppActiveChanged(bool active) {
@@ -51,9 +51,15 @@ void TDXTimer::AppActiveChanged(bool active) {
     old_time_ = application_.Host().Milliseconds();
     Hand();
   } else {
-    application_.SetIdleHandler(nullptr);
+    application_.RemoveIdleHandler(this);
   }
 }
+
+void TDXTimer::AddTickListener(const void* owner, std::function<void()> listener) {
+  tick_listeners_.Add(owner, std::move(listener));
+}
+
+void TDXTimer::RemoveTickListener(const void* owner) { tick_listeners_.Remove(owner); }
 
 void TDXTimer::DoTimer() {
   const std::uint32_t now = application_.Host().Milliseconds();
@@ -62,5 +68,11 @@ void TDXTimer::DoTimer() {
   old_time_ = now;
   const std::uint32_t lag =
       std::max<std::uint32_t>(elapsed / std::max<std::uint32_t>(Interval, 1), 1);
-  if (OnTimer) OnTimer(*this, static_cast<std::int32_t>(lag));
+  try {
+    if (OnTimer) OnTimer(*this, static_cast<std::int32_t>(lag));
+  } catch (...) {
+    tick_listeners_.Call();
+    throw;
+  }
+  tick_listeners_.Call();
 }

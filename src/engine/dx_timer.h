@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/application.h"
+#include "engine/listeners.h"
 
 class TDXTimer {
  public:
@@ -24,6 +25,10 @@ class TDXTimer {
   std::uint32_t Interval = 0;  // milliseconds; 0 fires on every idle pass
   // LagCount: whole Intervals (with Interval 0, milliseconds) since the last tick, at least 1.
   std::function<void(TDXTimer& Sender, std::int32_t LagCount)> OnTimer;
+  // `owner` is told after every OnTimer call, also one that failed, until it is removed
+  // (a recording counts the calls).
+  void AddTickListener(const void* owner, std::function<void()> listener);
+  void RemoveTickListener(const void* owner);
 
   // One idle pass: fires OnTimer when a tick is due.
   void DoTimer();
@@ -39,4 +44,5 @@ class TDXTimer {
   bool loading_ = true;
   bool running_ = false;
   std::uint32_t old_time_ = 0;
+  TListeners<> tick_listeners_;
 };

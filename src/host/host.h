@@ -34,8 +34,8 @@ class THost {
   virtual void ShowWindow() = 0;
   virtual int ClientWidth() = 0;
   virtual int ClientHeight() = 0;
-  // The next event; with `wait`, sleeps until there is one. False when there is none.
-  virtual bool NextEvent(THostEvent& event, bool wait) = 0;
+  // The next event waiting; false when there is none. Never waits.
+  virtual bool NextEvent(THostEvent& event) = 0;
 
   // Makes the window ready to show pictures; throws std::runtime_error with the
   // platform's message when it cannot.
@@ -47,9 +47,9 @@ class THost {
   virtual void MakeBackSurface(TSurface& back, int width, int height) = 0;
   // Whether pictures can be shown; a lost target is re-created here if it can be.
   virtual TSurfaceState CheckSurface() = 0;
-  // Shows the back surface at the top left of the client area, 1:1. With
-  // `wait_refresh` it first waits for the display's next refresh.
-  virtual void Present(const TSurface& back, bool wait_refresh) = 0;
+  // Shows the back surface at the top left of the client area, 1:1. Never waits: the
+  // pace of the frames is set by whoever drives the steps of the message loop.
+  virtual void Present(const TSurface& back) = 0;
 
   virtual void ShowError(const std::string& message) = 0;
   virtual std::uint32_t Milliseconds() = 0;

@@ -2,9 +2,11 @@
 
 #include <utility>
 
-TScriptPlayer::TScriptPlayer(THeadlessHost& host, TApplication& application, TForm& form,
+#include "session/session.h"
+
+TScriptPlayer::TScriptPlayer(THeadlessHost& host, TSession& session,
                              std::vector<TScriptEvent> script)
-    : host_(host), application_(application), form_(form), script_(std::move(script)) {}
+    : host_(host), session_(session), script_(std::move(script)) {}
 
 void TScriptPlayer::Frame() {
   host_.SurfaceLost = false;
@@ -16,8 +18,7 @@ void TScriptPlayer::Frame() {
       case TScriptEvent::EKind::Up: host_.PostKey(THostEvent::EKind::KeyUp, *event.Key); break;
     }
   }
-  application_.ProcessMessages(form_);
-  application_.Idle();
+  session_.Step();
   host_.Clock += 16;  // as at 60 frames per second; the game ignores it anyway
   ++frames_;
 }

@@ -6,24 +6,24 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/application.h"
 #include "host/headless/headless_host.h"
 #include "replay/input_script.h"
 
+class TSession;
+
 class TScriptPlayer {
  public:
-  TScriptPlayer(THeadlessHost& host, TApplication& application, TForm& form,
-                std::vector<TScriptEvent> script);
+  // `host` is the session's.
+  TScriptPlayer(THeadlessHost& host, TSession& session, std::vector<TScriptEvent> script);
 
-  // Delivers the events of the next frame call, then makes the call.
+  // Delivers the events of the next frame call, then makes the call (one step).
   void Frame();
   // The number of frame calls made so far.
   std::int64_t Frames() const { return frames_; }
 
  private:
   THeadlessHost& host_;
-  TApplication& application_;
-  TForm& form_;
+  TSession& session_;
   std::vector<TScriptEvent> script_;
   std::size_t next_ = 0;
   std::int64_t frames_ = 0;

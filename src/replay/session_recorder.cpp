@@ -6,24 +6,16 @@
 #include "replay/input_script.h"
 
 TSessionRecorder::TSessionRecorder(TForm1& form, std::ostream* script, std::ostream* trace)
-    : form_(form), script_(script), trace_out_(trace), game_frame_(form.DXTimer.OnTimer) {
+    : form_(form), script_(script), trace_out_(trace) {
   if (trace_out_) trace_ = std::make_unique<TTraceWriter>(*trace_out_, form_);
-  form_.Application.OnMessage = [this](const THostEvent& event) { Event(event); };
-  form_.DXTimer.OnTimer = [this](TDXTimer& sender, std::int32_t lag) {
-    // A frame that fails still counts as a call, as it does for the runner.
-    try {
-      game_frame_(sender, lag);
-    } catch (...) {
-      FrameCallDone();
-      throw;
-    }
-    FrameCallDone();
-  };
+  form_.Application.AddMessageListener(this, [this](const THostEvent& event) { Event(event); });
+  // A frame call that fails still counts as a call, as it does for the runner.
+  form_.DXTimer.AddTickListener(this, [this] { FrameCallDone(); });
 }
 
 TSessionRecorder::~TSessionRecorder() {
-  form_.DXTimer.OnTimer = game_frame_;
-  form_.Application.OnMessage = nullptr;
+  form_.DXTimer.RemoveTickListener(this);
+  form_.Application.RemoveMessageListener(this);
 }
 
 void TSessionRecorder::Event(const THostEvent& event) {

@@ -6,7 +6,6 @@
 // the trace of every call. Both files are flushed after every call, so a
 // session that ends in a crash keeps everything up to it.
 #include <cstdint>
-#include <functional>
 #include <iosfwd>
 #include <memory>
 
@@ -29,6 +28,5 @@ class TSessionRecorder {
   std::ostream* script_;
   std::ostream* trace_out_;
   std::unique_ptr<TTraceWriter> trace_;
-  std::function<void(TDXTimer&, std::int32_t)> game_frame_;
   std::int64_t calls_ = 0;
 };

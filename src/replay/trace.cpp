@@ -1,30 +1,26 @@
 #include "replay/trace.h"
 
-#include <cxxabi.h>
-
-#include <charconv>
-#include <cstdlib>
-#include <memory>
+#include <cstdio>
 #include <ostream>
 #include <string_view>
-#include <typeinfo>
+#include <typeindex>
 #include <unordered_map>
 
 #include "enemy/enemy.h"
+#include "enemy/enemy_ammus.h"
 #include "enemy/enemy_f15.h"
 #include "enemy/enemy_f16.h"
 #include "enemy/enemy_f17.h"
+#include "enemy/enemy_zeppelin.h"
 #include "game/form1.h"
 #include "pickup/pickups.h"
+#include "player/player1.h"
+#include "player/player2.h"
 #include "player/player_fields.h"
+#include "player/projectiles.h"
+#include "replay/shortest_number.h"
 
 namespace {
-
-std::string Number(double value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
 
 std::string Quoted(std::string_view text) {
   std::string out = "\"";
@@ -80,11 +76,25 @@ std::string Fields(const TSprite& sprite) {
 }  // namespace
 
 std::string ClassName(const TSprite& sprite) {
-  const char* mangled = typeid(sprite).name();
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(
-      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-  return status == 0 ? name.get() : mangled;
+  static const std::unordered_map<std::type_index, const char*> names = {
+      {typeid(Tplayer1), "Tplayer1"},
+      {typeid(Tplayer2), "Tplayer2"},
+      {typeid(TAmmusRaketti), "TAmmusRaketti"},
+      {typeid(TAmmusKonsu), "TAmmusKonsu"},
+      {typeid(TEnemyZeppelin), "TEnemyZeppelin"},
+      {typeid(TEnemyF15), "TEnemyF15"},
+      {typeid(TEnemyF16), "TEnemyF16"},
+      {typeid(TEnemyF17), "TEnemyF17"},
+      {typeid(TEnemyAmmusRaketti), "TEnemyAmmusRaketti"},
+      {typeid(TEnemyAmmusKonsu), "TEnemyAmmusKonsu"},
+      {typeid(TTavaraAmmus), "TTavaraAmmus"},
+      {typeid(TTavaraAse), "TTavaraAse"},
+      {typeid(TTavaraEnergia), "TTavaraEnergia"},
+      {typeid(TTavaraAsetaso), "TTavaraAsetaso"},
+  };
+  const auto found = names.find(typeid(sprite));
+  // A sprite of none of the game's classes (a test's own) goes by the compiler's name.
+  return found != names.end() ? found->second : typeid(sprite).name();
 }
 
 TTraceWriter::TTraceWriter(std::ostream& out, TForm1& form) : out_(out), form_(form) {
@@ -113,9 +123,9 @@ void TTraceWriter::FrameDone(std::int64_t frame) {
     index[&sprite] = i;
     if (i) line += ',';
     line += "{\"id\":" + std::to_string(sprite.Serial()) +
-            ",\"class\":" + Quoted(ClassName(sprite)) + ",\"x\":" + Number(sprite.X) +
-            ",\"y\":" + Number(sprite.Y) + ",\"z\":" + std::to_string(sprite.Z()) + Fields(sprite) +
-            "}";
+            ",\"class\":" + Quoted(ClassName(sprite)) + ",\"x\":" + ShortestNumber(sprite.X) +
+            ",\"y\":" + ShortestNumber(sprite.Y) + ",\"z\":" + std::to_string(sprite.Z()) +
+            Fields(sprite) + "}";
   }
   line += "],\"draw\":[";
   for (std::size_t i = 0; i < drawn_.size(); ++i) {

@@ -4,7 +4,7 @@
 
 THeadlessHost::THeadlessHost(std::ostream& errors) : errors_out_(errors) {}
 
-bool THeadlessHost::NextEvent(THostEvent& event, bool) {
+bool THeadlessHost::NextEvent(THostEvent& event) {
   if (events_.empty()) return false;
   event = events_.front();
   events_.pop_front();
@@ -31,7 +31,7 @@ TSurfaceState THeadlessHost::CheckSurface() {
   return SurfaceLost ? TSurfaceState::Lost : TSurfaceState::Usable;
 }
 
-void THeadlessHost::Present(const TSurface& back, bool) {
+void THeadlessHost::Present(const TSurface& back) {
   shown_ = back;
   ++presents_;
 }

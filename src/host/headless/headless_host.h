@@ -19,14 +19,14 @@ class THeadlessHost : public THost {
   void ShowWindow() override {}
   int ClientWidth() override { return 640; }
   int ClientHeight() override { return 480; }
-  bool NextEvent(THostEvent& event, bool wait) override;
+  bool NextEvent(THostEvent& event) override;
   void CreateDrawing() override {}
   void ReleaseDrawing() override {}
   void MakeBackSurface(TSurface& back, int width, int height) override {
     back.Resize(width, height);
   }
   TSurfaceState CheckSurface() override;
-  void Present(const TSurface& back, bool wait_refresh) override;
+  void Present(const TSurface& back) override;
   void ShowError(const std::string& message) override;
   std::uint32_t Milliseconds() override { return Clock; }
   void ReadKeyboard(std::bitset<256>& down) override;

@@ -2,10 +2,10 @@
 
 #include <iostream>
 #include <string>
-#include <thread>
 
 #include "host/sdl/sdl_events.h"
 #include "host/sdl/sdl_keys.h"
+#include "host/sdl/sdl_platform.h"
 
 namespace {
 
@@ -14,15 +14,11 @@ std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_G
 }  // namespace
 
 TSdlHost::TSdlHost(const char* caption, int left, int top, int width, int height) {
+  // The program's own main is the entry point on every platform (SDL_MAIN_HANDLED).
+  SDL_SetMainReady();
   // Without this SDL draws even "software" windows through OpenGL, at several times the CPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (!SDL_getenv("SDL_VIDEODRIVER")) {
-    // Left to itself SDL falls back to an invisible off-screen "display" when there is none.
-    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
-      throw std::runtime_error(
-          "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-  }
+  PrepareVideo();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SdlError("cannot open a display"));
   window_ =
       SDL_CreateWindow(caption, left, top, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
@@ -55,9 +51,9 @@ int TSdlHost::ClientHeight() {
   return height;
 }
 
-bool TSdlHost::NextEvent(THostEvent& event, bool wait) {
+bool TSdlHost::NextEvent(THostEvent& event) {
   SDL_Event sdl;
-  while (wait ? SDL_WaitEvent(&sdl) : SDL_PollEvent(&sdl)) {
+  while (SDL_PollEvent(&sdl)) {
     if (sdl.type == SDL_WINDOWEVENT && (sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                         sdl.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED))
       MeasureRefresh();
@@ -132,19 +128,22 @@ void TSdlHost::MeasureRefresh() {
   period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
 }
 
-void TSdlHost::WaitForRefresh() {
-  // Absolute deadlines, so the pace does not drift; a stall starts a new beat
-  // instead of a burst of frames to catch up.
+void TSdlHost::Wait(bool frames_running) {
+  if (!frames_running) {
+    SDL_WaitEvent(nullptr);  // leaves the event in the queue for the next step
+    return;
+  }
+  // Absolute deadlines, so the pace does not drift; a stall (or a pause) starts a new
+  // beat instead of a burst of frames to catch up.
   const Clock::time_point now = Clock::now();
   next_refresh_ += period_;
   if (next_refresh_ < now) next_refresh_ = now;
-  std::this_thread::sleep_until(next_refresh_);
+  SleepUntil(next_refresh_);
 }
 
-void TSdlHost::Present(const TSurface& back, bool wait_refresh) {
+void TSdlHost::Present(const TSurface& back) {
   SDL_Surface* target = WindowSurface();
   if (!target) return;
-  if (wait_refresh) WaitForRefresh();
   if (back.Row(0) != target->pixels) Copy(back, target);
   SDL_UpdateWindowSurface(window_);
 }

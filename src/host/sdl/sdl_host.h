@@ -3,7 +3,8 @@
 // window's own surface, which SDL copies to the display (no GPU path: it costs
 // far more CPU here); where that surface does not have the back surface's size
 // and pixel format, they are drawn in memory of our own and copied over. That
-// path never waits for the display, so Present paces itself to its refresh rate.
+// path never waits for the display, so the native loop paces itself to its
+// refresh rate through Wait.
 #include <SDL.h>
 
 #include <chrono>
@@ -23,12 +24,12 @@ class TSdlHost : public THost {
   void ShowWindow() override;
   int ClientWidth() override;
   int ClientHeight() override;
-  bool NextEvent(THostEvent& event, bool wait) override;
+  bool NextEvent(THostEvent& event) override;
   void CreateDrawing() override;
   void ReleaseDrawing() override;
   void MakeBackSurface(TSurface& back, int width, int height) override;
   TSurfaceState CheckSurface() override;
-  void Present(const TSurface& back, bool wait_refresh) override;
+  void Present(const TSurface& back) override;
   void ShowError(const std::string& message) override;
   std::uint32_t Milliseconds() override { return SDL_GetTicks(); }
   void ReadKeyboard(std::bitset<256>& down) override;
@@ -37,11 +38,14 @@ class TSdlHost : public THost {
 
   SDL_Window* Window() const { return window_; }
 
+  // Between two steps of the native loop: while frames run, sleeps until the display's
+  // next refresh; otherwise sleeps until an event comes.
+  void Wait(bool frames_running);
+
  private:
   using Clock = std::chrono::steady_clock;
 
   void MeasureRefresh();
-  void WaitForRefresh();
   // The window's surface, with the back surface put on its pixels if they changed.
   SDL_Surface* WindowSurface();
   void PlaceBackSurface(SDL_Surface* target);

@@ -1,10 +1,8 @@
-#include "random_script.h"
+#include "scripts/random_script.h"
 
 #include <algorithm>
 #include <random>
 #include <string>
-
-#include "host/key_names.h"
 
 namespace {
 
@@ -15,8 +13,6 @@ const std::vector<std::string> kPlayerKeys = {
 
 }  // namespace
 
-// Long holds, bursts of rapid presses and releases, single events of any key
-// (a press of a held key is a repeat) and runs of frames that are not Ready.
 std::vector<TScriptEvent> RandomScript(std::uint32_t seed) {
   std::mt19937 random(seed);
   auto below = [&](std::uint32_t n) { return static_cast<std::int64_t>(random() % n); };
@@ -27,7 +23,7 @@ std::vector<TScriptEvent> RandomScript(std::uint32_t seed) {
   };
   using K = TScriptEvent::EKind;
   std::vector<TScriptEvent> events;
-  for (std::int64_t frame = 0; frame < kRandomScriptFrames; ++frame) {
+  for (std::int64_t frame = 0; frame < kPropertyFrames; ++frame) {
     const std::int64_t roll = below(1000);
     if (roll < 8) {
       const TKeyName* key = any_key();
@@ -43,6 +39,32 @@ std::vector<TScriptEvent> RandomScript(std::uint32_t seed) {
     } else if (roll < 44) {
       const std::int64_t run = 1 + below(5);
       for (std::int64_t i = 0; i < run; ++i) events.push_back({frame + i, K::Unready});
+    }
+  }
+  std::stable_sort(events.begin(), events.end(),
+                   [](const TScriptEvent& a, const TScriptEvent& b) { return a.Frame < b.Frame; });
+  return events;
+}
+
+std::vector<TScriptEvent> LevelScript() {
+  using K = TScriptEvent::EKind;
+  std::vector<TScriptEvent> events = {{0, K::Down, FindKeyName("X")},
+                                      {0, K::Down, FindKeyName("Q")}};
+  // Across the playfield in 230 frames and up or down it in 220, the planes opposite ways.
+  auto steer = [&](std::int64_t frame, bool way, const char* one, const char* other) {
+    if (frame > 0) events.push_back({frame, K::Up, FindKeyName(way ? other : one)});
+    events.push_back({frame, K::Down, FindKeyName(way ? one : other)});
+  };
+  for (std::int64_t frame = 0; frame < kLevelFrames; ++frame) {
+    if (frame % 230 == 0) {
+      const bool right = frame / 230 % 2 == 0;
+      steer(frame, right, "Right", "Left");
+      steer(frame, right, "A", "D");
+    }
+    if (frame % 220 == 0) {
+      const bool up = frame / 220 % 2 == 0;
+      steer(frame, up, "Up", "Down");
+      steer(frame, up, "S", "W");
     }
   }
   std::stable_sort(events.begin(), events.end(),

@@ -1,0 +1,20 @@
+// Linux: X11 or Wayland, and the C++ library's sleep (precise to well under a millisecond).
+#include <SDL.h>
+
+#include <stdexcept>
+#include <thread>
+
+#include "host/sdl/sdl_platform.h"
+
+void PrepareVideo() {
+  if (SDL_getenv("SDL_VIDEODRIVER")) return;  // the user's choice
+  // Left to itself SDL falls back to an invisible off-screen "display" when there is none.
+  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+    throw std::runtime_error(
+        "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+}
+
+void SleepUntil(std::chrono::steady_clock::time_point deadline) {
+  std::this_thread::sleep_until(deadline);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The little that differs between the platforms the SDL host runs on. Each
+// platform has one file in platform/, and the build picks the one it targets.
+#include <chrono>
+
+// Called before SDL starts its video: chooses the video driver where the platform has
+// several, and throws std::runtime_error with a plain message when there is no display.
+void PrepareVideo();
+
+// Sleeps until `deadline`, as precisely as the platform's timers allow.
+void SleepUntil(std::chrono::steady_clock::time_point deadline);

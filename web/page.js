@@ -108,6 +108,11 @@
       setState('stopped');
       status.textContent = `Stopped after ${count} frames`;
     },
+    // Called by the game when it cannot start.
+    onFailed(text) {
+      running = false;
+      fail(`The game could not start: ${text}`);
+    },
     onAbort(what) {
       running = false;
       fail(location.protocol === 'file:'

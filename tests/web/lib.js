@@ -17,7 +17,7 @@ const paths = {
   page: path.join(webBuild, 'page'),
   simJs: path.join(webBuild, 'twinfire-sim.js'),
   nativeSim: path.join(nativeBuild, 'twinfire-sim'),
-  propertyScripts: path.join(nativeBuild, 'tests', 'twinfire-property-scripts'),
+  testScripts: path.join(nativeBuild, 'tests', 'twinfire-test-scripts'),
 };
 
 // The picture's colours, as in the real-window tests.

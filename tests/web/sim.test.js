@@ -10,8 +10,12 @@ const {after, before, test} = require('node:test');
 const lib = require('./lib');
 
 let work;
+let scripts;  // the property scripts and the full-level script
 before(() => {
   work = lib.tempDir('sim');
+  scripts = path.join(work, 'scripts');
+  const written = lib.run(lib.paths.testScripts, [scripts]);
+  assert.equal(written.status, 0, written.stderr.toString());
 });
 after(() => fs.rmSync(work, {recursive: true, force: true}));
 
@@ -42,18 +46,26 @@ function firstDifferentLine(a, b) {
   return (index < 0 ? linesA.length : index) + 1;
 }
 
-test('a whole level gives the native runner\'s trace', () => {
-  assertSameTrace(path.join(__dirname, 'full_level.script'), 6000);
+test('the property scripts and the full level give the native runner\'s traces', () => {
+  const files = fs.readdirSync(scripts).sort();
+  assert.ok(files.includes('level.script') && files.length === 13, files.join(' '));
+  for (const file of files) {
+    const script = path.join(scripts, file);
+    // Each script says in its first line how many frame calls it is for.
+    const frames = /^# frames (\d+)/.exec(fs.readFileSync(script, 'utf8'))[1];
+    assertSameTrace(script, Number(frames));
+  }
 });
 
-test('the property test\'s random games give the native runner\'s traces', () => {
-  const scripts = path.join(work, 'property');
-  fs.mkdirSync(scripts);
-  const written = lib.run(lib.paths.propertyScripts, [scripts]);
-  assert.equal(written.status, 0, written.stderr.toString());
-  const files = fs.readdirSync(scripts);
-  assert.equal(files.length, 12);
-  for (const file of files) assertSameTrace(path.join(scripts, file), 6000);
+test('a screenshot is the native runner\'s, byte for byte', () => {
+  const [expected, actual] = ['native.png', 'node.png'].map((file) => path.join(work, file));
+  const args = (png) => ['--frames', '700', '--input', path.join(scripts, 'level.script'),
+                         '--screenshot', png];
+  assert.equal(native(args(expected)).status, 0);
+  const result = node(args(actual));
+  assert.equal(result.stderr.toString(), '');
+  assert.equal(result.status, 0);
+  assert.ok(fs.readFileSync(actual).equals(fs.readFileSync(expected)), 'the screenshots differ');
 });
 
 // Bad command lines and malformed scripts (written to bad.script), each with a

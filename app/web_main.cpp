@@ -35,6 +35,11 @@ struct TPage {
 
 TPage page;
 
+// What page.js offers the game.
+EM_JS(void, PageStopped, (double frames), { Module.onStopped(frames); });
+EM_JS(void, PagePaused, (bool paused), { Module.onPaused(paused); });
+EM_JS(void, PageFailed, (const char* message), { Module.onFailed(UTF8ToString(message)); });
+
 // Fills `limit` from the command line; says what is wrong with it, if anything.
 std::string ParseOptions(int argc, char** argv, std::int64_t& limit) {
   if (argc == 1) return {};
@@ -49,7 +54,7 @@ std::string ParseOptions(int argc, char** argv, std::int64_t& limit) {
 void Step() {
   if (page.limit >= 0 && page.frames >= page.limit) {
     emscripten_cancel_main_loop();
-    EM_ASM({ Module.onStopped($0); }, static_cast<double>(page.frames));
+    PageStopped(static_cast<double>(page.frames));
     return;
   }
   if (!page.session->Step()) emscripten_cancel_main_loop();
@@ -78,10 +83,11 @@ int main(int argc, char** argv) {
     page.session = std::make_unique<TSession>(
         std::make_unique<TSdlHost>("TwinFire", 0, 0, 640, 480), TSessionRecording{&page.script});
   } catch (const std::exception& error) {
-    EM_ASM({ Module.onFailed(UTF8ToString($0)); }, error.what());
+    PageFailed(error.what());
     return 1;
   }
   page.session->Form().DXTimer.AddTickListener(&page, [] { ++page.frames; });
+  page.session->Application().AddActiveListener(&page, [](bool active) { PagePaused(!active); });
   // 0 frames per second: once per animation frame. main returns; the page stays.
   emscripten_set_main_loop(Step, 0, false);
   return 0;

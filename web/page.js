@@ -47,11 +47,6 @@
     return true;
   }
 
-  function showPlaying() {
-    if (!running) return;
-    status.textContent = document.hasFocus() && !document.hidden
-        ? 'Playing' : 'Paused: click the game to go on';
-  }
 
   function save() {
     if (!running) return;
@@ -81,14 +76,9 @@
   window.addEventListener('keyup', (event) => {
     if (event.key === saveKey) event.stopPropagation();
   }, true);
-  document.addEventListener('mousedown', () => canvas.focus());
-  saveButton.addEventListener('click', () => {
-    save();
-    canvas.focus();
-  });
-  window.addEventListener('focus', showPlaying);
-  window.addEventListener('blur', showPlaying);
-  document.addEventListener('visibilitychange', showPlaying);
+  // After the click's own change of focus.
+  document.addEventListener('click', () => canvas.focus());
+  saveButton.addEventListener('click', save);
 
   if (!canRun()) return;
   canvas.focus();
@@ -101,7 +91,11 @@
       running = true;
       setState('running');
       saveButton.disabled = false;
-      showPlaying();
+      status.textContent = 'Playing';
+    },
+    // Called by the game when it pauses (the page is in the background) and goes on.
+    onPaused(paused) {
+      status.textContent = paused ? 'Paused: click the game to go on' : 'Playing';
     },
     // Called by the game when a frame limit (?frames=N) has been reached.
     onStopped(count) {

@@ -129,11 +129,33 @@ test('both players\' keys move and fire; no key scrolls the page', async () => {
   await page.close();
 });
 
-// Ways the page goes into the background, and back.
+// Ways the page goes into the background, and back. Only a page in front runs
+// steps that could say so on it.
+let otherTab;
 const backgrounds = [
-  {name: 'losing the focus',
+  {name: 'another tab in front',
+   async leave(page) {
+     otherTab = await page.browser().newPage();
+     await otherTab.bringToFront();
+   },
+   async back(page) {
+     await page.bringToFront();
+     await otherTab.close();
+   }},
+  {name: 'losing the focus', saysPaused: true,
    leave: (page) => page.evaluate(() => window.dispatchEvent(new FocusEvent('blur'))),
    back: (page) => page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')))},
+  {name: 'being hidden with the focus kept', saysPaused: true,
+   leave: (page) => page.evaluate(() => {
+     Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+     Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+     document.dispatchEvent(new Event('visibilitychange'));
+   }),
+   back: (page) => page.evaluate(() => {
+     delete document.visibilityState;
+     delete document.hidden;
+     document.dispatchEvent(new Event('visibilitychange'));
+   })},
 ];
 
 for (const background of backgrounds) {
@@ -153,7 +175,9 @@ for (const background of backgrounds) {
     await pause(500);
     assert.equal(await lib.frames(page), paused, 'frames ran in the background');
     assert.ok((await lib.canvasRgb(page)).equals(picture), 'the picture changed in the background');
-    assert.match(await page.$eval('#status', (status) => status.textContent), /Paused/);
+    if (background.saysPaused) {
+      assert.match(await page.$eval('#status', (status) => status.textContent), /Paused/);
+    }
 
     await background.back(page);
     await lib.untilFrames(page, paused + 30);
@@ -165,6 +189,21 @@ for (const background of backgrounds) {
     await page.close();
   });
 }
+
+test('a paused page keeps its picture when the browser\'s window changes size', async () => {
+  const {page, problems} = await lib.openPage(chromium.browser, server.url);
+  await lib.waitForGame(page, 'running');
+  await lib.untilFrames(page, 30);
+  await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+  const paused = await lib.frames(page);
+  const picture = await lib.canvasRgb(page);
+  await page.setViewport({width: 900, height: 700});
+  await pause(300);
+  assert.equal(await lib.frames(page), paused, 'frames ran in the background');
+  assert.ok((await lib.canvasRgb(page)).equals(picture), 'the picture is gone');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
 
 test('a session played with real keys, saved from the page, replays in the native runner', async () => {
   const frames = 600;

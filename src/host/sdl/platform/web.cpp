@@ -1,6 +1,8 @@
-// The web browser: the page's canvas is the only display, and the page can be hidden
-// (another tab in front) without losing the focus.
+// The web browser: the page's canvas is the only display, the page can be hidden
+// (another tab in front) without losing the focus, and the browser's window can
+// change size around the canvas.
 #include <SDL.h>
+#include <emscripten/html5.h>
 
 #include <thread>
 
@@ -30,9 +32,21 @@ int WatchVisibility(void*, SDL_Event* event) {
   return 0;
 }
 
+// SDL sets the canvas's size again whenever the browser's window changes size, even
+// to the size it has, and that clears it: the picture has to be shown again, also
+// while the game is paused.
+EM_BOOL OnBrowserResize(int, const EmscriptenUiEvent*, void*) {
+  PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+  return EM_FALSE;
+}
+
 }  // namespace
 
-void PrepareVideo() { SDL_AddEventWatch(WatchVisibility, nullptr); }
+void PrepareVideo() {
+  SDL_AddEventWatch(WatchVisibility, nullptr);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE,
+                                 OnBrowserResize);
+}
 
 // The page never waits between steps: the browser calls each one (app/web_main.cpp).
 void SleepUntil(std::chrono::steady_clock::time_point deadline) {

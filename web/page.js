@@ -87,6 +87,8 @@
   window.Module = {
     canvas: canvas,
     arguments: frames !== null && /^\d+$/.test(frames) ? ['--frames', frames] : [],
+    // The game's error lines (standard error) as errors, not warnings.
+    printErr: (text) => console.error(text),
     onRuntimeInitialized() {
       running = true;
       setState('running');

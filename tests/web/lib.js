@@ -70,14 +70,17 @@ async function launchBrowser() {
   };
 }
 
-// Opens URL in a new tab of BROWSER; `problems` collects every console error,
-// uncaught exception and failed request of the page.
+// Opens URL in a new tab of BROWSER; `problems` collects every console error and
+// warning (emscripten reports an abort as a warning), uncaught exception and
+// failed request of the page.
 async function openPage(browser, url) {
   const page = await browser.newPage();
   await page.setViewport({width: 1024, height: 900});
   const problems = [];
   page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+    if (message.type() === 'error' || message.type() === 'warn') {
+      problems.push(`console ${message.type()}: ${message.text()}`);
+    }
   });
   page.on('pageerror', (error) => problems.push(`uncaught: ${error.message}`));
   page.on('requestfailed', (request) =>

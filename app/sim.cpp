@@ -1,8 +1,5 @@
 // twinfire-sim: plays the game headless, frame call by frame call, from an
 // input script, and writes what happened as a trace and a screenshot.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <charconv>
 #include <cstdint>
 #include <fstream>
@@ -14,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/png.h"
+#include "engine/save_file.h"
 #include "host/headless/headless_host.h"
 #include "replay/input_script.h"
 #include "replay/script_player.h"
@@ -68,15 +67,6 @@ std::vector<TScriptEvent> ReadScript(const std::string& path) {
   return ParseInputScript(in, path);
 }
 
-void SavePng(const TSurface& surface, const std::string& path) {
-  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<TColor*>(surface.Row(0)), surface.Width(), surface.Height(), 32,
-      surface.Width() * static_cast<int>(sizeof(TColor)), SDL_PIXELFORMAT_RGB888);
-  const bool saved = image && IMG_SavePNG(image, path.c_str()) == 0;
-  SDL_FreeSurface(image);
-  if (!saved) throw std::runtime_error("cannot write " + path + ": " + SDL_GetError());
-}
-
 int Run(const TOptions& options) {
   std::vector<TScriptEvent> script =
       options.input ? ReadScript(*options.input) : std::vector<TScriptEvent>{};
@@ -103,7 +93,8 @@ int Run(const TOptions& options) {
     trace_out->flush();
     if (!*trace_out) throw std::runtime_error("cannot write the trace");
   }
-  if (options.screenshot) SavePng(*session.Form().DXDraw.Surface(), *options.screenshot);
+  if (options.screenshot)
+    SaveFile(*options.screenshot, EncodePng(*session.Form().DXDraw.Surface(), TPngChannels::Rgb));
   return 0;
 }
 

@@ -11,7 +11,7 @@ When one player's energy runs out, the other plays on.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "TwinFire developers <twinfire@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# dpkg-shlibdeps works out the runtime libraries (SDL2, SDL2_ttf, the C++ runtime)
+# dpkg-shlibdeps works out the runtime libraries (SDL2, the C++ runtime)
 # and their lowest versions from the binary itself.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)

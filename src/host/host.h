@@ -1,12 +1,11 @@
 #pragma once
 // The one interface between the game's components and the platform: a window
 // with its events, the presentation of the back surface, a clock, the
-// keyboard, an error box and the text rasteriser. The SDL2 window and the
-// headless runner each implement it; everything above is the same code.
+// keyboard and an error box. The SDL2 window and the headless runner each
+// implement it; everything above is the same code.
 #include <bitset>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/surface.h"
 
@@ -20,12 +19,6 @@ struct THostEvent {
 };
 
 enum class TSurfaceState { Usable, Restored, Lost };
-
-// One rasterised character: 1 where the glyph has ink.
-struct TGlyph {
-  int Width = 0, Height = 0, Advance = 0;
-  std::vector<std::uint8_t> Ink;
-};
 
 class THost {
  public:
@@ -57,6 +50,4 @@ class THost {
   // The keys down, read by position and named by their US-layout virtual-key codes.
   virtual void ReadKeyboard(std::bitset<256>& down) = 0;
   virtual bool IsForeground() = 0;
-
-  virtual TGlyph RasterizeGlyph(char c, int points) = 0;
 };

@@ -11,7 +11,6 @@
 #include <stdexcept>
 
 #include "host/host.h"
-#include "host/ttf_font.h"
 
 class TSdlHost : public THost {
  public:
@@ -34,7 +33,6 @@ class TSdlHost : public THost {
   std::uint32_t Milliseconds() override { return SDL_GetTicks(); }
   void ReadKeyboard(std::bitset<256>& down) override;
   bool IsForeground() override;
-  TGlyph RasterizeGlyph(char c, int points) override { return font_.Rasterize(c, points); }
 
   SDL_Window* Window() const { return window_; }
 
@@ -52,7 +50,6 @@ class TSdlHost : public THost {
   // Copies a back surface that is not on the window's pixels to them.
   static void Copy(const TSurface& back, SDL_Surface* target);
 
-  TTtfFont font_;
   SDL_Window* window_ = nullptr;
   bool drawing_ = false;
   bool surface_lost_ = false;

@@ -121,8 +121,17 @@ async function keyEvent(page, type, {code, key, keyCode}) {
 // The canvas's pixels as RGB, 3 bytes each, rows top to bottom.
 async function canvasRgb(page) {
   const base64 = await page.evaluate(() => {
+    // Read through a copy: reading the game's own canvas again and again makes the
+    // browser warn that it is not set up for that.
     const canvas = document.getElementById('canvas');
-    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    if (!window.readback) {
+      window.readback = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
+    }
+    const copy = window.readback;
+    copy.canvas.width = canvas.width;
+    copy.canvas.height = canvas.height;
+    copy.drawImage(canvas, 0, 0);
+    const rgba = copy.getImageData(0, 0, canvas.width, canvas.height).data;
     const rgb = new Uint8Array(rgba.length / 4 * 3);
     for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) rgb.set(rgba.subarray(i, i + 3), j);
     let binary = '';

@@ -10,119 +10,108 @@
 // refresh, --pad-player picks the player of the first gamepad. --present
 // forces pictures onto the display's vertical blank or onto the program's own
 // pace, for a driver whose presents mislead the measurement that decides (auto).
-#include <algorithm>
-#include <charconv>
-#include <fstream>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cli/command_line.h"
+#include "game/playfield.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_platform.h"
+#include "io/output_set.h"
+#include "io/shared_file.h"
 #include "session/session.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: twinfire [--record SCRIPT] [--trace OUT.jsonl] [--scale N] [--fullscreen] "
-    "[--fps N] [--pad-player N] [--present auto|vsync|paced]";
+constexpr char kProgram[] = "twinfire";
 
 struct TOptions {
   std::optional<std::string> record, trace;
   TSdlHostOptions host;
 };
 
-// `text` as a whole number from `low` to `high`; none when it is anything else.
-std::optional<int> WholeNumber(std::string_view text, int low, int high) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
-    return std::nullopt;
-  return value;
+// A Take for a whole number from `smallest` to `largest`, kept in `value`.
+std::function<void(const std::string&)> NumberIn(std::string_view option, int& value, int smallest,
+                                                 int largest) {
+  return [option, &value, smallest, largest](const std::string& given) {
+    value = static_cast<int>(WholeNumber(option, given, smallest, largest));
+  };
 }
 
-// The range of each option that takes a number, and where its value goes.
-struct TNumberOption {
-  std::string_view Name;
-  int Low, High;
-  int TSdlHostOptions::*Value;
-};
-constexpr TNumberOption kNumberOptions[] = {
-    {"--scale", 1, 8, &TSdlHostOptions::Scale},
-    {"--fps", 1, 1000, &TSdlHostOptions::Fps},
-    {"--pad-player", 1, 2, &TSdlHostOptions::PadPlayer},
-};
+EPresentation Presentation(const std::string& given) {
+  if (given == "auto") return EPresentation::Auto;
+  if (given == "vsync") return EPresentation::Vsync;
+  if (given == "paced") return EPresentation::Paced;
+  throw EUsage("--present needs auto, vsync or paced");
+}
 
-// Fills `options` from the command line; says what is wrong with it, if anything.
-std::string ParseOptions(int argc, char** argv, TOptions& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--present") {
-      const std::string_view how = i + 1 < argc ? argv[++i] : "";
-      if (how == "auto")
-        options.host.Present = EPresentation::Auto;
-      else if (how == "vsync")
-        options.host.Present = EPresentation::Vsync;
-      else if (how == "paced")
-        options.host.Present = EPresentation::Paced;
-      else
-        return "--present needs auto, vsync or paced";
-      continue;
+TCommandLine MakeCommandLine(TOptions& options) {
+  return TCommandLine(
+      kProgram, "Plays TwinFire, two planes on one keyboard, in a window.",
+      "Both files are complete when the game ends, or the failure is reported and the\n"
+      "file as it was before stays. Exit status: 0 played, 1 a file or the display\n"
+      "failed, 2 a bad command line.",
+      {{"--record", "SCRIPT",
+        "write the key presses as an input script for twinfire-sim (-: standard output)",
+        KeepIn(options.record)},
+       {"--trace", "OUT.jsonl", "write one JSON line per frame (-: standard output)",
+        KeepIn(options.trace)},
+       {"--scale", "N", "a window N times larger (1 to 8), the picture enlarged pixel for pixel",
+        NumberIn("--scale", options.host.Scale, 1, 8)},
+       {"--fullscreen", "", "start on the full screen (Alt+Enter or F11 switch at any time)",
+        [&options](const std::string&) { options.host.Fullscreen = true; }},
+       {"--fps", "N", "N frames a second (1 to 1000) whatever the display's refresh",
+        NumberIn("--fps", options.host.Fps, 1, 1000)},
+       {"--pad-player", "N", "the player (1 or 2) the first gamepad plays",
+        NumberIn("--pad-player", options.host.PadPlayer, 1, 2)},
+       {"--present", "auto|vsync|paced",
+        "pictures on the display's vertical blank, or paced by the game (auto: measured)",
+        [&options](const std::string& given) { options.host.Present = Presentation(given); }}});
+}
+
+// Plays until the window is closed; the exit status.
+int Play(const TOptions& options) {
+  std::vector<TFileRole> roles;
+  if (options.record) roles.push_back({"--record", *options.record});
+  if (options.trace) roles.push_back({"--trace", *options.trace});
+  if (const std::string shared = SharedFile(roles); !shared.empty()) throw EUsage(shared);
+
+  auto window =
+      std::make_unique<TSdlHost>("TwinFire", 192, 107, kWindowWidth, kWindowHeight, options.host);
+  TSdlHost& host = *window;
+  // Opened only once there is a display, and before the window shows.
+  TOutputSet outputs(kProgram, std::cerr);
+  std::ostream* record = outputs.Open(options.record);
+  std::ostream* trace = outputs.Open(options.trace);
+  bool played = true;
+  try {
+    TSession session(std::move(window), {record, trace});
+    // The message loop: frames one per display refresh (or at --fps) while the game runs; while it
+    // is paused, nothing until an event comes. A file that fails is reported at once
+    // and the game goes on.
+    while (session.Step()) {
+      outputs.Check();
+      host.Wait(session.FramesRunning());
     }
-    if (arg == "--fullscreen") {
-      options.host.Fullscreen = true;
-      continue;
-    }
-    const auto* number = std::find_if(std::begin(kNumberOptions), std::end(kNumberOptions),
-                                      [arg](const TNumberOption& o) { return o.Name == arg; });
-    if (number == std::end(kNumberOptions) && arg != "--record" && arg != "--trace")
-      return "unknown option '" + std::string(arg) + "'";
-    if (number != std::end(kNumberOptions)) {
-      if (i + 1 >= argc) return std::string(arg) + " needs a number";
-      const std::optional<int> value = WholeNumber(argv[++i], number->Low, number->High);
-      if (!value)
-        return std::string(arg) + " takes a whole number from " + std::to_string(number->Low) +
-               " to " + std::to_string(number->High) + ", not '" + argv[i] + "'";
-      options.host.*number->Value = *value;
-      continue;
-    }
-    if (i + 1 >= argc) return std::string(arg) + " needs a file name";
-    (arg == "--record" ? options.record : options.trace) = argv[++i];
+  } catch (const std::exception& error) {
+    std::cerr << kProgram << ": " << error.what() << '\n';
+    played = false;
   }
-  return {};
-}
-
-void OpenForWriting(std::ofstream& file, const std::optional<std::string>& path) {
-  if (!path) return;
-  file.open(*path, std::ios::binary);  // the same bytes on every platform
-  if (!file) throw std::runtime_error("cannot write " + *path);
+  // What was recorded up to a failure of the display is complete: it is kept.
+  return outputs.Commit() && played ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   TOptions options;
-  if (const std::string error = ParseOptions(argc, argv, options); !error.empty()) {
-    ReportError("twinfire: " + error + " (" + kUsage + ")");
-    return 2;
-  }
-  try {
-    auto window = std::make_unique<TSdlHost>("TwinFire", 192, 107, 640, 480, options.host);
-    TSdlHost& host = *window;
-    // Opened only once there is a display, and before the window shows.
-    std::ofstream record, trace;
-    OpenForWriting(record, options.record);
-    OpenForWriting(trace, options.trace);
-    TSession session(std::move(window),
-                     {options.record ? &record : nullptr, options.trace ? &trace : nullptr});
-    // The message loop: frames one per display refresh (or at --fps) while the game runs; while it
-    // is paused, nothing until an event comes.
-    while (session.Step()) host.Wait(session.FramesRunning());
-    return 0;
-  } catch (const std::exception& error) {
-    ReportError(std::string("twinfire: ") + error.what());
-    return 1;
-  }
+  return ShowingErrors([&] {
+    return RunProgram(MakeCommandLine(options), argc, argv, [&options] { return Play(options); });
+  });
 }

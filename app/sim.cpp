@@ -1,122 +1,109 @@
 // twinfire-sim: plays the game headless, frame call by frame call, from an
 // input script, and writes what happened as a trace and a screenshot.
-#include <charconv>
 #include <cstdint>
-#include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "engine/png.h"
-#include "engine/save_file.h"
 #include "host/headless/headless_host.h"
+#include "io/input_file.h"
+#include "io/output_set.h"
+#include "io/shared_file.h"
 #include "replay/input_script.h"
 #include "replay/script_player.h"
 #include "session/session.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: twinfire-sim --frames N [--input SCRIPT] [--trace OUT.jsonl] [--screenshot OUT.png]\n";
+constexpr char kProgram[] = "twinfire-sim";
 
 struct TOptions {
-  std::int64_t frames = -1;
+  std::int64_t frames = 0;
   std::optional<std::string> input, trace, screenshot;
 };
 
-class EUsage : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-TOptions ParseOptions(int argc, char** argv) {
-  TOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) throw EUsage(std::string(arg) + " needs a value");
-      return argv[++i];
-    };
-    if (arg == "--frames") {
-      const std::string text = value();
-      const auto [end, error] =
-          std::from_chars(text.data(), text.data() + text.size(), options.frames);
-      if (error != std::errc{} || end != text.data() + text.size() || options.frames < 0)
-        throw EUsage("--frames needs a whole number of 0 or more, not '" + text + "'");
-    } else if (arg == "--input") {
-      options.input = value();
-    } else if (arg == "--trace") {
-      options.trace = value();
-    } else if (arg == "--screenshot") {
-      options.screenshot = value();
-    } else {
-      throw EUsage("unknown option '" + std::string(arg) + "'");
-    }
-  }
-  if (options.frames < 0) throw EUsage("--frames N is required");
-  return options;
+TCommandLine MakeCommandLine(TOptions& options) {
+  return TCommandLine(
+      kProgram, "Plays TwinFire headless, frame call by frame call, from an input script.",
+      "Every file is complete when the runner ends, or it is reported and the file as it\n"
+      "was before stays. Exit status: 0 played, 1 a file could not be written,\n"
+      "2 a bad command line or script.",
+      {{"--frames", "N", "run N frame calls, numbered 0 to N-1",
+        [&options](const std::string& value) {
+          options.frames =
+              WholeNumber("--frames", value, 0, std::numeric_limits<std::int64_t>::max());
+        },
+        true},
+       {"--input", "SCRIPT", "the keys to press (-: standard input); without it, none",
+        KeepIn(options.input)},
+       {"--trace", "OUT.jsonl", "write one JSON line per frame call (-: standard output)",
+        KeepIn(options.trace)},
+       {"--screenshot", "OUT.png", "write the last picture as a PNG", KeepIn(options.screenshot)}});
 }
 
+// The script's events; a file that cannot be read is a bad script.
 std::vector<TScriptEvent> ReadScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);  // read alike on every platform
-  if (!in) throw EScriptError(path + ": cannot read the file");
-  return ParseInputScript(in, path);
+  try {
+    TInputFile file(path);
+    return ParseInputScript(file.Stream(), path);
+  } catch (const EScriptError&) {
+    throw;
+  } catch (const std::runtime_error& error) {
+    throw EScriptError(error.what());
+  }
 }
 
 int Run(const TOptions& options) {
+  std::vector<TFileRole> roles;
+  auto role = [&roles](const char* option, const std::optional<std::string>& path, bool output) {
+    if (path) roles.push_back({option, *path, output});
+  };
+  role("--input", options.input, false);
+  role("--trace", options.trace, true);
+  role("--screenshot", options.screenshot, true);
+  if (const std::string shared = SharedFile(roles); !shared.empty()) throw EUsage(shared);
+
   std::vector<TScriptEvent> script =
       options.input ? ReadScript(*options.input) : std::vector<TScriptEvent>{};
-
-  std::ofstream trace_file;
-  std::ostream* trace_out = nullptr;
-  if (options.trace) {
-    if (*options.trace == "-") {
-      trace_out = &std::cout;
-    } else {
-      trace_file.open(*options.trace, std::ios::binary);
-      if (!trace_file) throw std::runtime_error("cannot write " + *options.trace);
-      trace_out = &trace_file;
-    }
-  }
+  TOutputSet outputs(kProgram, std::cerr);
+  std::ostream* trace = outputs.Open(options.trace);
+  std::ostream* screenshot = outputs.Open(options.screenshot);
 
   auto headless = std::make_unique<THeadlessHost>(std::cerr);
   THeadlessHost& host = *headless;
   // Headless, every step is one frame call, so the trace has one line per step.
-  TSession session(std::move(headless), {nullptr, trace_out});
+  TSession session(std::move(headless), {nullptr, trace});
   TScriptPlayer player(host, session, std::move(script));
-  for (std::int64_t frame = 0; frame < options.frames; ++frame) player.Frame();
-  if (trace_out) {
-    trace_out->flush();
-    if (!*trace_out) throw std::runtime_error("cannot write the trace");
+  for (std::int64_t frame = 0; frame < options.frames; ++frame) {
+    player.Frame();
+    // No use playing on into a file that takes nothing more.
+    if (!outputs.Check()) return 1;
   }
-  if (options.screenshot)
-    SaveFile(*options.screenshot, EncodePng(*session.Form().DXDraw.Surface(), TPngChannels::Rgb));
-  return 0;
+  if (screenshot) {
+    const auto png = EncodePng(*session.Form().DXDraw.Surface(), TPngChannels::Rgb);
+    screenshot->write(reinterpret_cast<const char*>(png.data()),
+                      static_cast<std::streamsize>(png.size()));
+  }
+  return outputs.Commit() ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--help") {
-      std::cout << kUsage;
-      return 0;
+  TOptions options;
+  return RunProgram(MakeCommandLine(options), argc, argv, [&options] {
+    try {
+      return Run(options);
+    } catch (const EScriptError& error) {
+      std::cerr << kProgram << ": " << error.what() << '\n';
+      return 2;
     }
-  }
-  try {
-    return Run(ParseOptions(argc, argv));
-  } catch (const EUsage& error) {
-    std::cerr << "twinfire-sim: " << error.what() << '\n';
-    return 2;
-  } catch (const EScriptError& error) {
-    std::cerr << "twinfire-sim: " << error.what() << '\n';
-    return 2;
-  } catch (const std::exception& error) {
-    std::cerr << "twinfire-sim: " << error.what() << '\n';
-    return 1;
-  }
+  });
 }

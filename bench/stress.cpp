@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   try {
     // On the window's surface, whose presents never wait: frames as fast as they are made.
     TSdlHost host("TwinFire stress", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                  kHeight, EPresentation::Paced);
+                  kHeight, {.Present = EPresentation::Paced});
     host.ShowWindow();
     host.CreateDrawing();
     const TPictureCollectionItem icon = LoadIcon(argv[3]);

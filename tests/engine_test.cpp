@@ -80,16 +80,39 @@ TEST(SpriteEngine, KilledSpritesStillActUntilSweepAndAreFreedOnce) {
   EXPECT_EQ(log, (std::vector<std::string>{"killer", "bystander"}));
 }
 
+// Throws from its constructor at the given point, after joining the engine.
+struct TFailing : TSprite {
+  enum class EWhere { Body, MemberInitialiser, AfterZAndKill };
+  TFailing(TSpriteEngine* parent, EWhere where)
+      : TSprite(parent), Member(where == EWhere::MemberInitialiser ? Fail() : 0) {
+    if (where == EWhere::AfterZAndKill) {
+      SetZ(-1);
+      Kill();
+    }
+    Fail();
+  }
+  static int Fail() { throw std::runtime_error("no"); }
+  int Member;
+};
+
 TEST(SpriteEngine, ConstructorThatThrowsLeavesNoSpriteBehind) {
-  struct TFailing : TSprite {
-    explicit TFailing(TSpriteEngine* parent) : TSprite(parent) { throw std::runtime_error("no"); }
-  };
-  TSpriteEngine engine;
-  std::vector<std::string> log;
-  new TLogSprite(&engine, "kept", log);
-  EXPECT_THROW(new TFailing(&engine), std::runtime_error);
-  EXPECT_EQ(engine.Count(), 1u);
-  EXPECT_EQ(engine.DrawList().size(), 1u);
+  using EWhere = TFailing::EWhere;
+  for (const EWhere where : {EWhere::Body, EWhere::MemberInitialiser, EWhere::AfterZAndKill}) {
+    const int at = static_cast<int>(where);
+    TSpriteEngine engine;
+    std::vector<std::string> log;
+    auto* kept = new TLogSprite(&engine, "kept", log);
+    EXPECT_THROW(new TFailing(&engine, where), std::runtime_error) << at;
+    EXPECT_EQ(engine.Count(), 1u) << at;
+    EXPECT_EQ(DrawOrder(engine), std::vector<TSprite*>{kept}) << at;
+    // Neither list holds the freed sprite: a use or a second free would show
+    // under AddressSanitizer.
+    auto* next = new TLogSprite(&engine, "next", log);
+    engine.MoveAll(1);
+    engine.Sweep();
+    EXPECT_EQ(log, (std::vector<std::string>{"kept", "next"})) << at;
+    EXPECT_EQ(DrawOrder(engine), (std::vector<TSprite*>{next, kept})) << at;
+  }
 }
 
 }  // namespace

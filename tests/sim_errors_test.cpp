@@ -1,53 +1,19 @@
 // twinfire-sim given a bad command line or a malformed script: one readable
 // line on standard error that names the problem (for a script, the file and
 // line), exit status 2, no trace written, and never a crash.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "sim_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TRun {
-  int status = -1;  // the raw wait status
-  std::string out, err;
-};
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Runs twinfire-sim with `args`, its output and errors caught in files of `dir`.
-TRun RunSim(const std::vector<std::string>& args, const fs::path& dir) {
-  const std::string out = dir / "stdout", err = dir / "stderr";
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> argv{const_cast<char*>(TWINFIRE_SIM)};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  TRun run;
-  if (posix_spawn(&pid, TWINFIRE_SIM, &files, nullptr, argv.data(), environ) == 0)
-    waitpid(pid, &run.status, 0);
-  posix_spawn_file_actions_destroy(&files);
-  run.out = Slurp(out);
-  run.err = Slurp(err);
-  return run;
-}
 
 struct TBadRun {
   const char* name;
@@ -66,40 +32,48 @@ const TBadRun kBadRuns[] = {
     {"FramesNotANumber", {"--frames", "ten"}, "", "not 'ten'"},
     {"FramesNegative", {"--frames", "-3"}, "", "not '-3'"},
     {"FramesHuge", {"--frames", "99999999999999999999"}, "", "not '99999999999999999999'"},
+    {"FramesMinusZero", {"--frames", "-0"}, "", "not '-0'"},
+    {"FramesTwice", {"--frames", "5", "--frames", "5"}, "", "--frames is given more than once"},
+    {"TraceTwice",
+     {"--frames", "5", "--trace", "DIR/other.jsonl"},
+     "",
+     "--trace is given more than once"},
+    {"InputIsTheTrace",
+     {"--frames", "5", "--input", "DIR/none/../trace.jsonl"},
+     "",
+     "none/../trace.jsonl' and --trace '"},
+    {"EndlessLine",
+     {"--frames", "5", "--input", "/dev/zero"},
+     "",
+     "'/dev/zero':1: line longer than 1024 characters"},
     {"ScriptMissing",
      {"--frames", "5", "--input", "DIR/none.script"},
      "",
-     "none.script: cannot read"},
-    {"ScriptIsAFolder", {"--frames", "5", "--input", "DIR"}, "", ": read error"},
+     "none.script': No such file or directory"},
+    {"ScriptIsAFolder", {"--frames", "5", "--input", "DIR"}, "", "': Is a directory"},
     {"GarbageBytes",
      {},
      std::string(kGarbage, sizeof kGarbage - 1),
-     ".script:2: '?"
+     ".script':2: '?"
      "???[2J?"
      "?' is not"},
-    {"HugeFrame", {}, "99999999999999999999 down A\n", ".script:1: frame number '9999"},
-    {"NegativeFrame", {}, "-1 down A\n", ".script:1: '-1' is not a frame number"},
-    {"OverlongLine", {}, "0 down A\n" + kOverlong, ".script:2: line longer than"},
-    {"OverlongWord", {}, std::string(900, 'x') + " down A\n", ".script:1: 'xxxxxxxxxx"},
-    {"MissingEvent", {}, "# a comment\n\n12\n", ".script:3: missing event"},
-    {"MissingKey", {}, "12 down\n", ".script:1: 'down' needs a key name"},
-    {"UnknownKey", {}, "1 down A\n2 up A\n3 down Shift\n", ".script:3: unknown key 'Shift'"},
-    {"KeyNamesAreCaseSensitive", {}, "3 down a\n", ".script:1: unknown key 'a'"},
-    {"UnknownEvent", {}, "3 press A\n", ".script:1: unknown event 'press'"},
-    {"ExtraField", {}, "3 unready now\n", ".script:1: unexpected 'now'"},
+    {"HugeFrame", {}, "99999999999999999999 down A\n", ".script':1: frame number '9999"},
+    {"NegativeFrame", {}, "-1 down A\n", ".script':1: '-1' is not a frame number"},
+    {"OverlongLine", {}, "0 down A\n" + kOverlong, ".script':2: line longer than"},
+    {"OverlongWord", {}, std::string(900, 'x') + " down A\n", ".script':1: 'xxxxxxxxxx"},
+    {"MissingEvent", {}, "# a comment\n\n12\n", ".script':3: missing event"},
+    {"MissingKey", {}, "12 down\n", ".script':1: 'down' needs a key name"},
+    {"UnknownKey", {}, "1 down A\n2 up A\n3 down Shift\n", ".script':3: unknown key 'Shift'"},
+    {"KeyNamesAreCaseSensitive", {}, "3 down a\n", ".script':1: unknown key 'a'"},
+    {"UnknownEvent", {}, "3 press A\n", ".script':1: unknown event 'press'"},
+    {"ExtraField", {}, "3 unready now\n", ".script':1: unexpected 'now'"},
 };
 
 void PrintTo(const TBadRun& bad, std::ostream* out) { *out << bad.name; }
 
 class SimErrorTest : public ::testing::TestWithParam<TBadRun> {
  protected:
-  void SetUp() override {
-    // Other builds may run these tests on the same machine at the same time.
-    dir = fs::path(::testing::TempDir()) /
-          ("twinfire-sim-errors-" + std::to_string(getpid()) + "-" + GetParam().name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = FreshTestFolder(); }
   void TearDown() override { fs::remove_all(dir); }
   fs::path dir;
 };
@@ -127,6 +101,10 @@ TEST_P(SimErrorTest, OneLineStatusTwoNoTrace) {
   EXPECT_TRUE(run.err.starts_with("twinfire-sim: ")) << run.err;
   EXPECT_NE(run.err.find(bad.says), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(trace)) << "a trace was written";
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"bad.script", "stderr", "stdout"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInput, SimErrorTest, ::testing::ValuesIn(kBadRuns),

@@ -1,6 +1,7 @@
 #include "enemy/enemy.h"
 
 #include "engine/wrap.h"
+#include "game/playfield.h"
 #include "player/projectiles.h"
 
 void TEnemy::Contact(TSprite* Other) {
@@ -21,5 +22,5 @@ void TEnemy::Hit(std::int32_t Damage) {
 }
 
 void TEnemy::KillBelowScreen() {
-  if (Y - Height > 480) Kill();
+  if (Y - Height > kPlayfieldHeight) Kill();
 }

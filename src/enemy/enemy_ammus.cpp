@@ -2,23 +2,13 @@
 
 #include "sprites/sprite_image.h"
 
-TEnemyAmmusRaketti::TEnemyAmmusRaketti(TSpriteEngine* AParent) : TEnemy(AParent) {
-  TakeImage(*this, "ohjusvihollinen");
-  Energy = 10;
+TEnemyAmmus::TEnemyAmmus(TSpriteEngine* AParent, std::string_view image, std::int32_t energy)
+    : TEnemy(AParent) {
+  TakeImage(*this, image);
+  Energy = energy;
 }
 
-void TEnemyAmmusRaketti::Act(std::int32_t) {
-  Y = Y + 4;
-  KillBelowScreen();
-}
-
-// The players' machine-gun bullet has the same picture.
-TEnemyAmmusKonsu::TEnemyAmmusKonsu(TSpriteEngine* AParent) : TEnemy(AParent) {
-  TakeImage(*this, "konsu");
-  Energy = 5;
-}
-
-void TEnemyAmmusKonsu::Act(std::int32_t) {
+void TEnemyAmmus::Act(std::int32_t) {
   Y = Y + 4;
   KillBelowScreen();
 }

@@ -2,19 +2,27 @@
 // The enemy jets' shots: they fall straight down and never look for contacts
 // themselves; the players find them.
 #include <cstdint>
+#include <string_view>
 
 #include "enemy/enemy.h"
 
-// Fired by the F15 and the F16.
-class TEnemyAmmusRaketti : public TEnemy {
+class TEnemyAmmus : public TEnemy {
  public:
-  explicit TEnemyAmmusRaketti(TSpriteEngine* AParent);
   void Act(std::int32_t step) override;
+
+ protected:
+  TEnemyAmmus(TSpriteEngine* AParent, std::string_view image, std::int32_t energy);
 };
 
-// Fired in bursts by the F17.
-class TEnemyAmmusKonsu : public TEnemy {
+// Fired by the F15 and the F16.
+class TEnemyAmmusRaketti : public TEnemyAmmus {
  public:
-  explicit TEnemyAmmusKonsu(TSpriteEngine* AParent);
-  void Act(std::int32_t step) override;
+  explicit TEnemyAmmusRaketti(TSpriteEngine* AParent)
+      : TEnemyAmmus(AParent, "ohjusvihollinen", 10) {}
+};
+
+// Fired in bursts by the F17. The players' machine-gun bullet has the same picture.
+class TEnemyAmmusKonsu : public TEnemyAmmus {
+ public:
+  explicit TEnemyAmmusKonsu(TSpriteEngine* AParent) : TEnemyAmmus(AParent, "konsu", 5) {}
 };

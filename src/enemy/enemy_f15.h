@@ -1,14 +1,12 @@
 #pragma once
-#include <cstdint>
-
-#include "enemy/enemy.h"
+#include "enemy/jet.h"
 
 // Zig-zags slowly and fires one rocket from its middle every 50 frames.
-class TEnemyF15 : public TEnemy {
+class TEnemyF15 : public TJet {
  public:
-  explicit TEnemyF15(TSpriteEngine* AParent);
-  void Act(std::int32_t step) override;
+  // FireTimer starts high, so the first rocket comes as soon as the jet is on screen.
+  explicit TEnemyF15(TSpriteEngine* AParent) : TJet(AParent, "f15", 30, 1, 100) {}
 
-  std::int32_t Dx = 1;
-  std::int32_t FireTimer = 100;
+ private:
+  void FireWhenDue() override;
 };

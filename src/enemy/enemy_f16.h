@@ -1,14 +1,11 @@
 #pragma once
-#include <cstdint>
-
-#include "enemy/enemy.h"
+#include "enemy/jet.h"
 
 // Zig-zags and fires a pair of rockets, one from each side, every 60 frames.
-class TEnemyF16 : public TEnemy {
+class TEnemyF16 : public TJet {
  public:
-  explicit TEnemyF16(TSpriteEngine* AParent);
-  void Act(std::int32_t step) override;
+  explicit TEnemyF16(TSpriteEngine* AParent) : TJet(AParent, "f16", 40, 2, 60) {}
 
-  std::int32_t Dx = 2;
-  std::int32_t FireTimer = 60;
+ private:
+  void FireWhenDue() override;
 };

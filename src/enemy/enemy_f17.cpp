@@ -1,26 +1,11 @@
 #include "enemy/enemy_f17.h"
 
 #include "enemy/enemy_ammus.h"
-#include "enemy/jet.h"
 #include "engine/wrap.h"
-#include "sprites/sprite_image.h"
 
-TEnemyF17::TEnemyF17(TSpriteEngine* AParent) : TEnemy(AParent) {
-  TakeImage(*this, "f17");
-  PixelExact = true;
-  Energy = 50;
-}
-
-void TEnemyF17::Act(std::int32_t) {
-  MoveJet(*this, Dx);
+void TEnemyF17::FireWhenDue() {
   // Y only grows, so once a burst has begun it runs to its 60th frame.
-  if (Y > 0 && (FireTimer >= 160 || BurstFrames > 0)) BurstStep();
-  KillBelowScreen();
-  CheckContacts();
-  FireTimer = WrapAdd(FireTimer, 1);
-}
-
-void TEnemyF17::BurstStep() {
+  if (FireTimer < 160 && BurstFrames <= 0) return;
   FireTimer = 0;
   BurstFrames = WrapAdd(BurstFrames, 1);
   // Saved after this frame's move and bounce: a turn made now holds after the burst.
@@ -32,5 +17,5 @@ void TEnemyF17::BurstStep() {
     Dx = SavedDx;
     BurstFrames = 0;
   }
-  if (ShotPhase == 0) JetShotPair<TEnemyAmmusKonsu>(*this, 5);
+  if (ShotPhase == 0) ShotPair<TEnemyAmmusKonsu>(5);
 }

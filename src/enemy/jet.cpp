@@ -1,10 +1,26 @@
 #include "enemy/jet.h"
 
-void MoveJet(TSprite& jet, std::int32_t& Dx) {
-  jet.Y = jet.Y + 1;
-  jet.X = jet.X + Dx;
+#include "engine/wrap.h"
+#include "game/playfield.h"
+#include "sprites/sprite_image.h"
+
+TJet::TJet(TSpriteEngine* AParent, std::string_view image, std::int32_t energy, std::int32_t dx,
+           std::int32_t fire_timer)
+    : TEnemy(AParent), Dx(dx), FireTimer(fire_timer) {
+  TakeImage(*this, image);
+  PixelExact = true;
+  Energy = energy;
+}
+
+void TJet::Act(std::int32_t) {
+  Y = Y + 1;
+  X = X + Dx;
   // Both tests look at the X after the move and nothing clamps it: a jet may end
   // a frame one step outside and comes back in the next.
-  if (jet.X > 500 - jet.Width) Dx = -Dx;
-  if (jet.X < 0) Dx = -Dx;
+  if (X > kPlayfieldWidth - Width) Dx = -Dx;
+  if (X < 0) Dx = -Dx;
+  if (Y > 0) FireWhenDue();
+  KillBelowScreen();
+  CheckContacts();
+  FireTimer = WrapAdd(FireTimer, 1);
 }

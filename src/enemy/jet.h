@@ -1,25 +1,43 @@
 #pragma once
-// What the three jets share: the zig-zag and where their shots start.
+// What the three jets share: the zig-zag, the frame they run through and where
+// their shots start.
 #include <cstdint>
+#include <string_view>
 
-#include "engine/sprite.h"
+#include "enemy/enemy.h"
 
-// Down 1 and sideways by Dx, turning when past either side of the playfield.
-void MoveJet(TSprite& jet, std::int32_t& Dx);
+class TJet : public TEnemy {
+ public:
+  // Down 1 and sideways by Dx, turning when past either side of the playfield;
+  // then, once below the top edge, the jet's own firing; then off the bottom
+  // and contacts, as every enemy.
+  void Act(std::int32_t step) override;
 
-// A new shot in the jet's engine, its middle level with the jet's (integer
-// halves); the caller places it sideways.
-template <class TShot>
-TShot* JetShot(const TSprite& jet) {
-  auto* shot = new TShot(jet.Engine);
-  shot->Y = jet.Y + jet.Height / 2 - shot->Height / 2;
-  return shot;
-}
+  std::int32_t Dx;
+  // Counts the Acts since the last shot; the jet decides what it means.
+  std::int32_t FireTimer;
 
-// Two shots, `inset` pixels in from the jet's right and left edges, the right one first.
-template <class TShot>
-void JetShotPair(const TSprite& jet, std::int32_t inset) {
-  TShot* right = JetShot<TShot>(jet);
-  right->X = jet.X + jet.Width - right->Width - inset;
-  JetShot<TShot>(jet)->X = jet.X + inset;
-}
+ protected:
+  TJet(TSpriteEngine* AParent, std::string_view image, std::int32_t energy, std::int32_t dx,
+       std::int32_t fire_timer);
+
+  // Called in each Act in which the jet's top edge is below the screen's (Y > 0).
+  virtual void FireWhenDue() = 0;
+
+  // A new shot in the jet's engine, its middle level with the jet's (integer
+  // halves); the caller places it sideways.
+  template <class TShot>
+  TShot* Shot() const {
+    auto* shot = new TShot(Engine);
+    shot->Y = Y + Height / 2 - shot->Height / 2;
+    return shot;
+  }
+
+  // Two shots, `inset` pixels in from the jet's right and left edges, the right one first.
+  template <class TShot>
+  void ShotPair(std::int32_t inset) const {
+    TShot* right = Shot<TShot>();
+    right->X = X + Width - right->Width - inset;
+    Shot<TShot>()->X = X + inset;
+  }
+};

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-TSprite::TSprite(TSpriteEngine* AParent) : Engine(AParent), serial_(AParent->Join(this)) {}
+TSprite::TSprite(TSpriteEngine* AParent) : Engine(AParent) {
+  // Joining either completes or leaves no trace; from here on a throwing
+  // constructor of the derived class is undone by the destructor below.
+  serial_ = Engine->Join(this);
+}
 
 TSprite::~TSprite() {
   if (in_engine_) Engine->Abandon(this);
@@ -75,7 +79,14 @@ TSpriteEngine::~TSpriteEngine() {
 
 std::uint64_t TSpriteEngine::Join(TSprite* sprite) {
   sprites_.emplace_back(sprite);
-  InsertByZ(sprite);
+  try {
+    InsertByZ(sprite);
+  } catch (...) {
+    // The sprite's constructor fails with this, and its new-expression frees it: let go.
+    sprites_.back().release();
+    sprites_.pop_back();
+    throw;
+  }
   return next_serial_++;
 }
 

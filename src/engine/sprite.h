@@ -12,9 +12,11 @@ class TSpriteEngine;
 
 class TSprite {
  public:
-  // Joins the engine: the end of its sprite list, and its draw list by Z.
+  // Joins the engine, which owns it from then on: the end of its sprite list,
+  // and its draw list by Z.
   explicit TSprite(TSpriteEngine* AParent);
-  // Only a sprite whose constructor failed is still in the engine here: it leaves it.
+  // Only a sprite whose constructor failed after joining is still in the engine
+  // here: it leaves it, and the failed new-expression frees it.
   virtual ~TSprite();
   TSprite(const TSprite&) = delete;
   TSprite& operator=(const TSprite&) = delete;
@@ -53,7 +55,7 @@ class TSprite {
   bool killed_ = false;
   bool in_engine_ = true;
   std::int32_t z_ = 0;
-  std::uint64_t serial_;
+  std::uint64_t serial_ = 0;
 };
 
 // A sprite that shows one picture of the catalogue.

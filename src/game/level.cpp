@@ -1,5 +1,7 @@
 #include "game/level.h"
 
+#include <array>
+
 #include "enemy/enemy_f15.h"
 #include "enemy/enemy_f16.h"
 #include "enemy/enemy_f17.h"
@@ -7,7 +9,9 @@
 #include "engine/wrap.h"
 #include "pickup/pickups.h"
 
-constinit const std::array<SpawnEntry, 42> EnemySchedule = std::to_array<SpawnEntry>({
+namespace {
+
+constexpr auto kEnemyRows = std::to_array<SpawnEntry>({
     {100, ClassOf<TEnemyZeppelin>, 100, 0},  {100, ClassOf<TEnemyZeppelin>, 200, 0},
     {100, ClassOf<TEnemyZeppelin>, 300, 0},  {150, ClassOf<TEnemyZeppelin>, 200, 0},
     {500, ClassOf<TEnemyF15>, 100, 0},       {500, ClassOf<TEnemyF15>, 200, 0},
@@ -31,7 +35,7 @@ constinit const std::array<SpawnEntry, 42> EnemySchedule = std::to_array<SpawnEn
     {4400, ClassOf<TEnemyF17>, 200, 0},      {4400, ClassOf<TEnemyF17>, 300, 0},
 });
 
-constinit const std::array<SpawnEntry, 16> PickupSchedule = std::to_array<SpawnEntry>({
+constexpr auto kPickupRows = std::to_array<SpawnEntry>({
     {200, ClassOf<TTavaraAmmus>, 100, 0},
     {200, ClassOf<TTavaraAmmus>, 400, 0},
     {300, ClassOf<TTavaraAsetaso>, 100, 0},
@@ -49,6 +53,11 @@ constinit const std::array<SpawnEntry, 16> PickupSchedule = std::to_array<SpawnE
     {3300, ClassOf<TTavaraEnergia>, 100, 0},
     {3300, ClassOf<TTavaraEnergia>, 400, 0},
 });
+
+}  // namespace
+
+constinit const std::span<const SpawnEntry> EnemySchedule = kEnemyRows;
+constinit const std::span<const SpawnEntry> PickupSchedule = kPickupRows;
 
 void SpawnPass(std::span<const SpawnEntry> schedule, std::int32_t& next, std::int32_t ticks,
                TSpriteEngine& engine) {

@@ -1,6 +1,5 @@
 #pragma once
 // The one level: two timetables of who enters in which frame, and where.
-#include <array>
 #include <cstdint>
 #include <span>
 
@@ -17,8 +16,8 @@ struct SpawnEntry {
 };
 
 // Both in Tick order.
-extern const std::array<SpawnEntry, 42> EnemySchedule;
-extern const std::array<SpawnEntry, 16> PickupSchedule;
+extern const std::span<const SpawnEntry> EnemySchedule;
+extern const std::span<const SpawnEntry> PickupSchedule;
 
 // Creates, in table order from row `next` on, every row due at `ticks`, and
 // moves `next` past them. Stops at the first row not yet due, so the rows

@@ -1,5 +1,6 @@
 #include "pickup/pickups.h"
 
+#include "game/playfield.h"
 #include "sprites/sprite_image.h"
 
 namespace {
@@ -7,7 +8,7 @@ namespace {
 // Unlike the enemies, a pickup goes as soon as its top edge is past the bottom.
 void Fall(TSprite& pickup) {
   pickup.Y = pickup.Y + 2;
-  if (pickup.Y > 480) pickup.Kill();
+  if (pickup.Y > kPlayfieldHeight) pickup.Kill();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "player/player1.h"
 
+#include "game/form1.h"
+#include "game/playfield.h"
 #include "player/player_rules.h"
 
 Tplayer1::Tplayer1(TSpriteEngine* AParent) : TImageSprite(AParent) {
@@ -7,15 +9,15 @@ Tplayer1::Tplayer1(TSpriteEngine* AParent) : TImageSprite(AParent) {
   Width = Image->Width();
   Height = Image->Height();
   X = 100;
-  Y = 480 - Height;
+  Y = kPlayfieldHeight - Height;
   PixelExact = true;
 }
 
-void Tplayer1::Contact(TSprite* Other) { PlayerContact(*this, Other); }
+void Tplayer1::Contact(TSprite* Other) { PlayerContact(*this, *this, Other); }
 
 void Tplayer1::Act(std::int32_t) {
   const TDXInputStates& states = Form1->DXInput.InputStates;
-  PlayerAct(*this,
+  PlayerAct(*this, *this,
             {states.Has(TDXInputState::Up), states.Has(TDXInputState::Down),
              states.Has(TDXInputState::Right), states.Has(TDXInputState::Left),
              states.Has(TDXInputState::Button2)},

@@ -6,27 +6,32 @@
 #include <sstream>
 #include <string_view>
 
+#include "io/quoted.h"
+
 namespace {
 
 constexpr std::size_t kLongestLine = 1024;
+// Words are cut in messages: the line they stand in is at most kLongestLine long.
+constexpr std::size_t kLongestQuoted = 40;
 
-// A word of the script as a message can quote it: on one line, readable, short.
-std::string Quoted(std::string_view word) {
-  constexpr std::size_t kLongest = 40;
-  std::string out = "'";
-  for (const unsigned char c : word.substr(0, kLongest)) out += c >= 0x20 && c < 0x7F ? c : '?';
-  return out + (word.size() > kLongest ? "...'" : "'");
-}
+std::string Word(std::string_view word) { return Quoted(word, kLongestQuoted); }
 
 }  // namespace
 
 std::vector<TScriptEvent> ParseInputScript(std::istream& in, const std::string& file_name) {
   std::vector<TScriptEvent> events;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
+  // Room for the longest line, a carriage return before its line end, and the
+  // terminating zero: a longer line is told at its limit, not once in memory.
+  char buffer[kLongestLine + 2];
+  for (int number = 1; in.getline(buffer, sizeof buffer) || in.gcount() > 0; ++number) {
     auto fail = [&](const std::string& why) {
-      throw EScriptError(file_name + ":" + std::to_string(number) + ": " + why);
+      throw EScriptError(Quoted(file_name) + ":" + std::to_string(number) + ": " + why);
     };
+    if (in.fail() && !in.eof())
+      fail("line longer than " + std::to_string(kLongestLine) + " characters");
+    // The count includes the line end, except for a last line without one.
+    const auto length = static_cast<std::size_t>(in.gcount() - (in.eof() ? 0 : 1));
+    std::string line(buffer, length);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > kLongestLine)
       fail("line longer than " + std::to_string(kLongestLine) + " characters");
@@ -39,25 +44,25 @@ std::vector<TScriptEvent> ParseInputScript(std::istream& in, const std::string& 
     const auto [end, error] =
         std::from_chars(frame.data(), frame.data() + frame.size(), event.Frame);
     if (error == std::errc::result_out_of_range)
-      fail("frame number " + Quoted(frame) + " is too large");
+      fail("frame number " + Word(frame) + " is too large");
     if (error != std::errc{} || end != frame.data() + frame.size() || event.Frame < 0)
-      fail(Quoted(frame) + " is not a frame number");
+      fail(Word(frame) + " is not a frame number");
     if (verb == "down" || verb == "up") {
       event.Kind = verb == "down" ? TScriptEvent::EKind::Down : TScriptEvent::EKind::Up;
-      if (!(fields >> key)) fail(Quoted(verb) + " needs a key name");
+      if (!(fields >> key)) fail(Word(verb) + " needs a key name");
       event.Key = FindKeyName(key);
-      if (!event.Key) fail("unknown key " + Quoted(key));
+      if (!event.Key) fail("unknown key " + Word(key));
     } else if (verb == "unready") {
       event.Kind = TScriptEvent::EKind::Unready;
     } else if (verb.empty()) {
       fail("missing event after the frame number");
     } else {
-      fail("unknown event " + Quoted(verb) + " (expected down, up or unready)");
+      fail("unknown event " + Word(verb) + " (expected down, up or unready)");
     }
-    if (fields >> extra) fail("unexpected " + Quoted(extra) + " at the end of the line");
+    if (fields >> extra) fail("unexpected " + Word(extra) + " at the end of the line");
     events.push_back(event);
   }
-  if (in.bad()) throw EScriptError(file_name + ": read error");
+  if (in.bad()) throw EScriptError(Quoted(file_name) + ": read error");
   std::stable_sort(events.begin(), events.end(),
                    [](const TScriptEvent& a, const TScriptEvent& b) { return a.Frame < b.Frame; });
   return events;

@@ -35,4 +35,10 @@ void TSessionRecorder::FrameCallDone() {
   ++calls_;
   if (script_) script_->flush();
   if (trace_out_) trace_out_->flush();
+  // A file that has failed is written no more; whoever opened it reports it.
+  if (script_ && !*script_) script_ = nullptr;
+  if (trace_out_ && !*trace_out_) {
+    trace_.reset();
+    trace_out_ = nullptr;
+  }
 }

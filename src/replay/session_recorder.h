@@ -4,7 +4,8 @@
 // by frame call (the calls of the frame timer made before the event), an
 // `unready` line for each call that stopped at the Ready test, and, if asked,
 // the trace of every call. Both files are flushed after every call, so a
-// session that ends in a crash keeps everything up to it.
+// session that ends in a crash keeps everything up to it; a file whose write
+// fails is written no more.
 #include <cstdint>
 #include <iosfwd>
 #include <memory>

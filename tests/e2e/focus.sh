@@ -4,7 +4,8 @@
 source "$(dirname "$0")/lib.sh" "$@"
 
 start_x
-start_game --trace "$WORK/trace.jsonl"
+# The trace on standard output, to read as it grows: a file takes its place only at the end.
+start_game --trace - >"$WORK/trace.jsonl"
 frames() { wc -l <"$WORK/trace.jsonl"; }
 # x_of CLASS [FIRST_LINE]: the X of the player of that class in every trace line
 # from FIRST_LINE on (the last line by default), one value per line.

@@ -4,7 +4,8 @@
 source "$(dirname "$0")/lib.sh" "$@"
 
 start_x
-start_game --record "$WORK/session.script" --trace "$WORK/window.jsonl"
+# The trace on standard output, to read as it grows: a file takes its place only at the end.
+start_game --record "$WORK/session.script" --trace - >"$WORK/window.jsonl"
 frames() { wc -l <"$WORK/window.jsonl"; }
 # hold SECONDS KEY...: presses the keys together, holds them, releases them.
 hold() {

@@ -1,10 +1,9 @@
 // Linux: X11 or Wayland, the C++ library's sleep (precise to well under a millisecond),
-// and errors on standard error.
+// and errors on standard error, which every program has.
 #include <SDL.h>
 
-#include <iostream>
+#include <functional>
 #include <stdexcept>
-#include <string>
 #include <thread>
 
 #include "host/sdl/sdl_platform.h"
@@ -22,4 +21,4 @@ void SleepUntil(std::chrono::steady_clock::time_point deadline) {
   std::this_thread::sleep_until(deadline);
 }
 
-void ReportError(const std::string& line) { std::cerr << line << '\n'; }
+int ShowingErrors(const std::function<int()>& program) { return program(); }

@@ -5,8 +5,9 @@
 #include <windows.h>
 
 #include <chrono>
+#include <functional>
 #include <iostream>
-#include <string>
+#include <sstream>
 
 #include "host/sdl/sdl_platform.h"
 
@@ -63,10 +64,13 @@ void SleepUntil(std::chrono::steady_clock::time_point deadline) {
   if (wait > std::chrono::steady_clock::duration::zero()) sleep(wait);
 }
 
-void ReportError(const std::string& line) {
-  if (HasStandardError()) {
-    std::cerr << line << '\n';
-    return;
-  }
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "TwinFire", line.c_str(), nullptr);
+int ShowingErrors(const std::function<int()>& program) {
+  if (HasStandardError()) return program();
+  std::ostringstream errors;
+  std::streambuf* const standard_error = std::cerr.rdbuf(errors.rdbuf());
+  const int status = program();  // which answers every exception with a status
+  std::cerr.rdbuf(standard_error);
+  if (!errors.str().empty())
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "TwinFire", errors.str().c_str(), nullptr);
+  return status;
 }

@@ -1,0 +1,62 @@
+#pragma once
+// The command line of both programs: options by name, each at most once, each
+// followed by its value; --help and --version. What is wrong with a command
+// line is an EUsage: one line on standard error and exit status 2.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class EUsage : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TOption {
+  std::string_view Name;   // "--trace"
+  std::string_view Value;  // how the help names its value: "OUT.jsonl"; empty: a switch
+                           // without a value (Take gets "")
+  std::string_view Help;   // one line
+  // Takes the value; throws EUsage when it is not a good one.
+  std::function<void(const std::string&)> Take;
+  bool Required = false;
+};
+
+class TCommandLine {
+ public:
+  enum class EAction { Run, Help, Version };
+
+  // `about` follows the usage line in the help, `epilogue` the list of options.
+  TCommandLine(std::string_view program, std::string_view about, std::string_view epilogue,
+               std::vector<TOption> options);
+
+  // Hands each option its value, in order, up to a --help or --version, which
+  // ends the reading.
+  EAction Parse(int argc, const char* const* argv) const;
+  std::string Help() const;
+  std::string Version() const;
+  std::string_view Program() const { return program_; }
+
+ private:
+  std::string_view program_, about_, epilogue_;
+  std::vector<TOption> options_;
+};
+
+// A Take for a value kept as it is given, such as a file name.
+std::function<void(const std::string&)> KeepIn(std::optional<std::string>& value);
+
+// A count given as an option's value: decimal digits only (no sign, no
+// spaces), from `smallest` to `largest`.
+std::int64_t WholeNumber(std::string_view option, const std::string& text, std::int64_t smallest,
+                         std::int64_t largest);
+
+// The whole of a program's main: reads the command line, then shows the help
+// or the version, or calls `run`, whose result is the exit status. A bad
+// command line (EUsage, from `run` too) is one line on standard error and
+// status 2; any other exception one line and status 1. The help and the version
+// go on standard output: status 1 and a line when it cannot be written.
+int RunProgram(const TCommandLine& command_line, int argc, const char* const* argv,
+               const std::function<int()>& run);

@@ -1,0 +1,115 @@
+// Output files: complete or reported, and never emptied before they are complete.
+#include "io/output_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class OutputFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(::testing::TempDir()) /
+          ("twinfire-output-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The names in the folder, sorted.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(OutputFileTest, TheOldFileStaysWholeUntilTheNewOneIsComplete) {
+  const fs::path path = dir / "trace.jsonl";
+  std::ofstream(path) << "old\n";
+  chmod(path.c_str(), 0640);
+  {
+    TOutputFile file(path);
+    file.Stream() << "new line 1\n";
+    ASSERT_TRUE(file.Flush());
+    EXPECT_EQ(Read(path), "old\n");
+    EXPECT_EQ(Names().size(), 2u) << "the new text waits beside the old file";
+    file.Stream() << "new line 2\n";
+    ASSERT_TRUE(file.Commit());
+  }
+  EXPECT_EQ(Read(path), "new line 1\nnew line 2\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"trace.jsonl"});
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+}
+
+TEST_F(OutputFileTest, AFileNeverCommittedLeavesNothingBehind) {
+  const fs::path kept = dir / "kept.script";
+  std::ofstream(kept) << "0 down A\n";
+  {
+    TOutputFile replaced(kept), created(dir / "new.jsonl");
+    replaced.Stream() << "1 down B\n";
+    created.Stream() << "{}\n";
+  }
+  EXPECT_EQ(Read(kept), "0 down A\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"kept.script"});
+}
+
+TEST_F(OutputFileTest, ALinkStaysALinkToTheReplacedFile) {
+  std::ofstream(dir / "real") << "old";
+  fs::create_symlink("real", dir / "link");
+  TOutputFile file((dir / "link").string());
+  file.Stream() << "new";
+  ASSERT_TRUE(file.Commit());
+  EXPECT_TRUE(fs::is_symlink(dir / "link"));
+  EXPECT_EQ(Read(dir / "real"), "new");
+}
+
+TEST_F(OutputFileTest, AFullDeviceIsReportedWithTheSystemsReason) {
+  TOutputFile file("/dev/full");
+  file.Stream() << std::string(100000, 'x');
+  EXPECT_FALSE(file.Flush());
+  EXPECT_TRUE(file.Failed());
+  file.Stream() << "dropped";
+  EXPECT_FALSE(file.Commit());
+  EXPECT_EQ(file.Failure(), "cannot write '/dev/full': No space left on device");
+}
+
+TEST_F(OutputFileTest, WhatCannotBeOpenedSaysWhy) {
+  struct Case {
+    fs::path path;
+    std::string says;
+  };
+  const Case cases[] = {
+      {dir / "none" / "x.png", "No such file or directory"},
+      {dir, "Is a directory"},
+      {dir / std::string(300, 'n'), "File name too long"},
+  };
+  for (const Case& c : cases) {
+    try {
+      TOutputFile file(c.path);
+      ADD_FAILURE() << "opened " << c.path;
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()), "cannot write '" + c.path.string() + "': " + c.says);
+    }
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{});
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// What twinfire-sim does with its files: every output complete or reported,
+// none emptied by a refused start, one file never in two roles, the input read
+// in constant memory, and --help and --version.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "sim_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SimFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = FreshTestFolder(); }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string In(const std::string& name) const { return (dir / name).string(); }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(dir / name, std::ios::binary) << text;
+  }
+  // The files of the folder, sorted, without the runner's standard streams.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      const std::string name = entry.path().filename();
+      if (name != "stdout" && name != "stderr") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir;
+};
+
+// The run ended with `status` and said exactly `line` on standard error.
+void ExpectEnd(const TRun& run, int status, const std::string& line) {
+  ASSERT_TRUE(WIFEXITED(run.status)) << "ended by a signal; stderr: " << run.err;
+  EXPECT_EQ(WEXITSTATUS(run.status), status) << run.err;
+  EXPECT_EQ(run.err, line.empty() ? "" : line + "\n");
+}
+
+constexpr char kScript[] = "0 down X\n3 up X\n5 unready\n";
+
+TEST_F(SimFiles, AFullDeviceIsReportedAndTheRunnerStopsAtOnce) {
+  // Were it not stopped at the first failure, this run would take hours.
+  ExpectEnd(RunSim({"--frames", "100000000", "--trace", "/dev/full"}, dir), 1,
+            "twinfire-sim: cannot write '/dev/full': No space left on device");
+  // The trace is complete all the same when only the picture cannot be written.
+  ExpectEnd(RunSim({"--frames", "7", "--trace", In("t.jsonl"), "--screenshot", "/dev/full"}, dir),
+            1, "twinfire-sim: cannot write '/dev/full': No space left on device");
+  const std::string trace = Slurp(dir / "t.jsonl");
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 7);
+  EXPECT_TRUE(trace.ends_with("]}\n"));
+}
+
+TEST_F(SimFiles, AFullDiskLeavesTheOldFilesAsTheyWere) {
+  Write("trace.jsonl", "the old trace\n");
+  Write("shot.png", "the old picture");
+  struct Case {
+    const char* option;
+    std::string target;
+    const char* frames;
+    rlim_t disk;  // the room there is for one file
+  };
+  // A thousand trace lines take far more than 64 KiB; the first picture is a few KiB.
+  const Case cases[] = {{"--trace", In("trace.jsonl"), "1000", 64 * 1024},
+                        {"--screenshot", In("shot.png"), "1", 1024}};
+  for (const Case& c : cases) {
+    TRunSetup small_disk;
+    small_disk.largest_file = c.disk;
+    ExpectEnd(RunSim({"--frames", c.frames, c.option, c.target}, dir, small_disk), 1,
+              "twinfire-sim: cannot write '" + c.target + "': File too large");
+  }
+  EXPECT_EQ(Slurp(dir / "trace.jsonl"), "the old trace\n");
+  EXPECT_EQ(Slurp(dir / "shot.png"), "the old picture");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"shot.png", "trace.jsonl"}));
+}
+
+TEST_F(SimFiles, ARefusedStartEmptiesNoOtherOutput) {
+  Write("keep.jsonl", "an earlier trace\n");
+  Write("keep.png", "an earlier picture");
+  ExpectEnd(
+      RunSim({"--frames", "3", "--trace", In("keep.jsonl"), "--screenshot", In("none/x.png")}, dir),
+      1, "twinfire-sim: cannot write '" + In("none/x.png") + "': No such file or directory");
+  ExpectEnd(RunSim({"--frames", "3", "--screenshot", In("keep.png"), "--trace", In("")}, dir), 1,
+            "twinfire-sim: cannot write '" + In("") + "': Is a directory");
+  EXPECT_EQ(Slurp(dir / "keep.jsonl"), "an earlier trace\n");
+  EXPECT_EQ(Slurp(dir / "keep.png"), "an earlier picture");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"keep.jsonl", "keep.png"}));
+}
+
+TEST_F(SimFiles, OneFileInTwoRolesIsRefusedBeforeAnythingIsTouched) {
+  Write("in.script", kScript);
+  Write("old.png", "an earlier picture");
+  fs::create_hard_link(dir / "in.script", dir / "hard.script");
+  fs::create_directories(dir / "sub");
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;  // the runner's standard input
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"--input", In("in.script"), "--trace", In("in.script")},
+       "/dev/null",
+       "--input '" + In("in.script") + "' and --trace '" + In("in.script") + "'"},
+      {{"--input", In("sub/../in.script"), "--screenshot", In("./in.script")},
+       "/dev/null",
+       "--input '" + In("sub/../in.script") + "' and --screenshot '" + In("./in.script") + "'"},
+      {{"--input", In("in.script"), "--trace", In("hard.script")},
+       "/dev/null",
+       "--input '" + In("in.script") + "' and --trace '" + In("hard.script") + "'"},
+      {{"--trace", In("old.png"), "--screenshot", In("sub/../old.png")},
+       "/dev/null",
+       "--trace '" + In("old.png") + "' and --screenshot '" + In("sub/../old.png") + "'"},
+      {{"--trace", In("new.x"), "--screenshot", In("sub/../new.x")},
+       "/dev/null",
+       "--trace '" + In("new.x") + "' and --screenshot '" + In("sub/../new.x") + "'"},
+      {{"--input", "-", "--trace", In("in.script")},
+       In("in.script"),
+       "--input '-' and --trace '" + In("in.script") + "'"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), {"--frames", "3"});
+    TRunSetup setup;
+    setup.input = c.input;
+    ExpectEnd(RunSim(args, dir, setup), 2, "twinfire-sim: " + c.says + " are the same file");
+  }
+  EXPECT_EQ(Slurp(dir / "in.script"), kScript);
+  EXPECT_EQ(Slurp(dir / "old.png"), "an earlier picture");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"hard.script", "in.script", "old.png", "sub"}));
+}
+
+TEST_F(SimFiles, StandardInputAndOutputAndDevicesServeAsFiles) {
+  Write("in.script", kScript);
+  const std::vector<std::string> play = {"--frames", "9", "--input", In("in.script")};
+  std::vector<std::string> to_file = play;
+  to_file.insert(to_file.end(), {"--trace", In("file.jsonl")});
+  ExpectEnd(RunSim(to_file, dir), 0, "");
+
+  TRunSetup from_stdin;
+  from_stdin.input = In("in.script");
+  const TRun piped =
+      RunSim({"--frames", "9", "--input", "-", "--trace", "-", "--screenshot", "/dev/null"}, dir,
+             from_stdin);
+  ExpectEnd(piped, 0, "");
+  EXPECT_EQ(piped.out, Slurp(dir / "file.jsonl"));
+  // A device keeps nothing to lose: it may take both outputs.
+  std::vector<std::string> to_null = play;
+  to_null.insert(to_null.end(), {"--trace", "/dev/null", "--screenshot", "/dev/null"});
+  ExpectEnd(RunSim(to_null, dir), 0, "");
+}
+
+TEST_F(SimFiles, AnEndlessLineIsRefusedInConstantMemory) {
+  // A file of 512 MiB without a line end (sparse: it takes no disk), then a good line.
+  {
+    std::ofstream(dir / "long.script");
+    fs::resize_file(dir / "long.script", 512u << 20);
+    std::ofstream(dir / "long.script", std::ios::app) << "\n0 down A\n";
+  }
+  const TRun idle = RunSim({"--frames", "0"}, dir);
+  ExpectEnd(idle, 0, "");
+  for (const std::string& input : {In("long.script"), std::string("/dev/zero")}) {
+    const TRun run = RunSim({"--frames", "0", "--input", input}, dir);
+    ExpectEnd(run, 2, "twinfire-sim: '" + input + "':1: line longer than 1024 characters");
+    // Reading the whole line would take at least its 512 MiB (or all there is).
+    EXPECT_LT(run.peak_kib, idle.peak_kib + 8 * 1024) << input;
+  }
+}
+
+TEST_F(SimFiles, HelpAndVersionGoToStandardOutput) {
+  const TRun help = RunSim({"--help"}, dir);
+  ExpectEnd(help, 0, "");
+  for (const char* part : {"usage: twinfire-sim --frames N [--input SCRIPT]", "--trace OUT.jsonl",
+                           "(-: standard output)", "(-: standard input)", "--version",
+                           "Exit status: 0 played, 1 a file could not be written,"})
+    EXPECT_NE(help.out.find(part), std::string::npos) << part << " not in:\n" << help.out;
+  const TRun version = RunSim({"--frames", "3", "--version"}, dir);
+  ExpectEnd(version, 0, "");
+  EXPECT_EQ(version.out, "twinfire-sim " TWINFIRE_VERSION "\n");
+
+  TRunSetup full;
+  full.output = "/dev/full";
+  ExpectEnd(RunSim({"--help"}, dir, full), 1,
+            "twinfire-sim: cannot write the standard output: No space left on device");
+}
+
+}  // namespace

@@ -24,6 +24,12 @@ for script in scripts/*.script; do
   [ "$differ" = 0 ] || fail "$script: $differ pixels of the last picture differ"
 done
 echo "$(ls scripts | wc -l) scripts: the same traces and last pictures as the native runner"
+# On standard output, and the script from standard input, the same bytes too.
+frames=$(head -n 1 scripts/level.script | cut -d' ' -f3)
+"$native_sim" --frames "$frames" --input - --trace - <scripts/level.script >native.jsonl
+"$wine_run" "$windows_sim" --frames "$frames" --input - --trace - <scripts/level.script >windows.jsonl
+cmp native.jsonl windows.jsonl || fail "the traces on standard output differ"
+echo "the level's trace on standard output, from the script on standard input: the same"
 
 # Bad input: each case is a command line; bad.script holds garbage, long.script
 # a line longer than allowed.
@@ -50,7 +56,7 @@ answer() {
   local status=0
   # shellcheck disable=SC2086  # a case is split into its words
   "$@" $arguments >out 2>err || status=$?
-  # The Windows C library ends lines on standard output and error with CR LF.
+  # The Windows C library ends the lines of standard error with CR LF, as a console wants.
   printf 'status %s\nout: %s\nerr: %s\n' "$status" "$(tr -d '\r' <out)" "$(tr -d '\r' <err)"
 }
 for arguments in "${cases[@]}"; do

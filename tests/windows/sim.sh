@@ -5,6 +5,7 @@
 set -euo pipefail
 windows_sim=$(realpath "$1") native_sim=$(realpath "$2") write_scripts=$(realpath "$3")
 wine_run=$(cd "$(dirname "$0")/../../scripts" && pwd)/wine-run
+source "$(dirname "$0")/answers.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -51,21 +52,4 @@ cases=(
   "--frames 5 --screenshot none/last.png"
   "--help"
 )
-# answer PROGRAM...: what the runner answers to the case's command line.
-answer() {
-  local status=0
-  # shellcheck disable=SC2086  # a case is split into its words
-  "$@" $arguments >out 2>err || status=$?
-  # The Windows C library ends the lines of standard error with CR LF, as a console wants.
-  printf 'status %s\nout: %s\nerr: %s\n' "$status" "$(tr -d '\r' <out)" "$(tr -d '\r' <err)"
-}
-for arguments in "${cases[@]}"; do
-  native=$(answer "$native_sim")
-  windows=$(answer "$wine_run" "$windows_sim")
-  [ "$native" = "$windows" ] ||
-    fail "twinfire-sim $arguments: native and Windows answer differently:
-$native
----
-$windows"
-  echo "twinfire-sim $arguments: $(echo "$native" | head -n 1), the same on both"
-done
+same_answers "$native_sim" "$windows_sim" "${cases[@]}"

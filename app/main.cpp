@@ -1,15 +1,22 @@
 // TwinFire: two planes, one keyboard, one level.
 //
-//   twinfire [--record SCRIPT] [--trace OUT.jsonl]
+//   twinfire [--record SCRIPT] [--trace OUT.jsonl] [--scale N] [--fullscreen]
+//            [--fps N] [--pad-player N] [--present auto|vsync|paced]
 //
 // Without options nothing is read or written. --record writes the session as
 // an input script and --trace writes the runner's trace of it, so that
-// `twinfire-sim --input SCRIPT` plays the very same game again.
+// `twinfire-sim --input SCRIPT` plays the very same game again. --scale and
+// --fullscreen enlarge the picture, --fps sets the pace whatever the display's
+// refresh, --pad-player picks the player of the first gamepad. --present
+// forces pictures onto the display's vertical blank or onto the program's own
+// pace, for a driver whose presents mislead the measurement that decides (auto).
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/command_line.h"
@@ -25,7 +32,23 @@ constexpr char kProgram[] = "twinfire";
 
 struct TOptions {
   std::optional<std::string> record, trace;
+  TSdlHostOptions host;
 };
+
+// A Take for a whole number from `smallest` to `largest`, kept in `value`.
+std::function<void(const std::string&)> NumberIn(std::string_view option, int& value, int smallest,
+                                                 int largest) {
+  return [option, &value, smallest, largest](const std::string& given) {
+    value = static_cast<int>(WholeNumber(option, given, smallest, largest));
+  };
+}
+
+EPresentation Presentation(const std::string& given) {
+  if (given == "auto") return EPresentation::Auto;
+  if (given == "vsync") return EPresentation::Vsync;
+  if (given == "paced") return EPresentation::Paced;
+  throw EUsage("--present needs auto, vsync or paced");
+}
 
 TCommandLine MakeCommandLine(TOptions& options) {
   return TCommandLine(
@@ -37,7 +60,18 @@ TCommandLine MakeCommandLine(TOptions& options) {
         "write the key presses as an input script for twinfire-sim (-: standard output)",
         KeepIn(options.record)},
        {"--trace", "OUT.jsonl", "write one JSON line per frame (-: standard output)",
-        KeepIn(options.trace)}});
+        KeepIn(options.trace)},
+       {"--scale", "N", "a window N times larger (1 to 8), the picture enlarged pixel for pixel",
+        NumberIn("--scale", options.host.Scale, 1, 8)},
+       {"--fullscreen", "", "start on the full screen (Alt+Enter or F11 switch at any time)",
+        [&options](const std::string&) { options.host.Fullscreen = true; }},
+       {"--fps", "N", "N frames a second (1 to 1000) whatever the display's refresh",
+        NumberIn("--fps", options.host.Fps, 1, 1000)},
+       {"--pad-player", "N", "the player (1 or 2) the first gamepad plays",
+        NumberIn("--pad-player", options.host.PadPlayer, 1, 2)},
+       {"--present", "auto|vsync|paced",
+        "pictures on the display's vertical blank, or paced by the game (auto: measured)",
+        [&options](const std::string& given) { options.host.Present = Presentation(given); }}});
 }
 
 // Plays until the window is closed; the exit status.
@@ -47,7 +81,8 @@ int Play(const TOptions& options) {
   if (options.trace) roles.push_back({"--trace", *options.trace});
   if (const std::string shared = SharedFile(roles); !shared.empty()) throw EUsage(shared);
 
-  auto window = std::make_unique<TSdlHost>("TwinFire", 192, 107, kWindowWidth, kWindowHeight);
+  auto window =
+      std::make_unique<TSdlHost>("TwinFire", 192, 107, kWindowWidth, kWindowHeight, options.host);
   TSdlHost& host = *window;
   // Opened only once there is a display, and before the window shows.
   TOutputSet outputs(kProgram, std::cerr);
@@ -56,7 +91,7 @@ int Play(const TOptions& options) {
   bool played = true;
   try {
     TSession session(std::move(window), {record, trace});
-    // The message loop: frames one per display refresh while the game runs; while it
+    // The message loop: frames one per display refresh (or at --fps) while the game runs; while it
     // is paused, nothing until an event comes. A file that fails is reported at once
     // and the game goes on.
     while (session.Step()) {

@@ -1,8 +1,5 @@
 // twinfire-sim: plays the game headless, frame call by frame call, from an
 // input script, and writes what happened as a trace and a screenshot.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdint>
 #include <iostream>
 #include <limits>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "engine/png.h"
 #include "host/headless/headless_host.h"
 #include "io/input_file.h"
 #include "io/output_set.h"
@@ -39,7 +37,8 @@ TCommandLine MakeCommandLine(TOptions& options) {
       "2 a bad command line or script.",
       {{"--frames", "N", "run N frame calls, numbered 0 to N-1",
         [&options](const std::string& value) {
-          options.frames = WholeNumber("--frames", value, std::numeric_limits<std::int64_t>::max());
+          options.frames =
+              WholeNumber("--frames", value, 0, std::numeric_limits<std::int64_t>::max());
         },
         true},
        {"--input", "SCRIPT", "the keys to press (-: standard input); without it, none",
@@ -59,42 +58,6 @@ std::vector<TScriptEvent> ReadScript(const std::string& path) {
   } catch (const std::runtime_error& error) {
     throw EScriptError(error.what());
   }
-}
-
-// Hands SDL's writes to `out`; a failed write is the stream's to report.
-size_t WriteToStream(SDL_RWops* context, const void* data, size_t size, size_t count) {
-  auto& out = *static_cast<std::ostream*>(context->hidden.unknown.data1);
-  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size * count));
-  return out ? count : 0;
-}
-
-// A stream that only writes: encoding needs nothing else.
-SDL_RWops* WriteOnly(std::ostream& out) {
-  SDL_RWops* stream = SDL_AllocRW();
-  if (!stream) return nullptr;
-  stream->type = SDL_RWOPS_UNKNOWN;
-  stream->hidden.unknown.data1 = &out;
-  stream->size = [](SDL_RWops*) -> Sint64 { return -1; };
-  stream->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return SDL_Unsupported(); };
-  stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-  stream->write = WriteToStream;
-  stream->close = [](SDL_RWops* context) {
-    SDL_FreeRW(context);
-    return 0;
-  };
-  return stream;
-}
-
-void SavePng(const TSurface& surface, std::ostream& out) {
-  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<TColor*>(surface.Row(0)), surface.Width(), surface.Height(), 32,
-      surface.Width() * static_cast<int>(sizeof(TColor)), SDL_PIXELFORMAT_RGB888);
-  SDL_RWops* stream = image ? WriteOnly(out) : nullptr;
-  // The stream is closed, and freed, by the call.
-  const bool saved = stream && IMG_SavePNG_RW(image, stream, 1) == 0;
-  SDL_FreeSurface(image);
-  if (!saved && out)
-    throw std::runtime_error(std::string("cannot make the PNG: ") + SDL_GetError());
 }
 
 int Run(const TOptions& options) {
@@ -123,7 +86,11 @@ int Run(const TOptions& options) {
     // No use playing on into a file that takes nothing more.
     if (!outputs.Check()) return 1;
   }
-  if (screenshot) SavePng(*session.Form().DXDraw.Surface(), *screenshot);
+  if (screenshot) {
+    const auto png = EncodePng(*session.Form().DXDraw.Surface(), TPngChannels::Rgb);
+    screenshot->write(reinterpret_cast<const char*>(png.data()),
+                      static_cast<std::streamsize>(png.size()));
+  }
   return outputs.Commit() ? 0 : 1;
 }
 

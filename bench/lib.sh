@@ -14,3 +14,6 @@ ratio() {
 verdict() {
   awk -v v="$1" -v op="$2" -v l="$3" 'BEGIN { ok = op == "<=" ? v <= l : v >= l; print ok ? "met" : "missed" }'
 }
+
+# The CPU time, in ns, of all the threads of process `pid` so far.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { print ns }'; }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every figure of docs/performance.md in one run: builds (Release, in build/),
 # starts a virtual X server of its own, notes the machine and its load, then runs
-# in_process.sh, headroom.sh and whole_program.sh one after the other and prints
-# their tables as Markdown. Takes about four minutes.
+# in_process.sh, headroom.sh, whole_program.sh and presentation.sh one after the
+# other and prints their tables as Markdown. Takes about six minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps
@@ -40,5 +40,9 @@ echo
 echo "## The real program beside a minimal SDL2 program (real window)"
 echo
 bench/whole_program.sh
+echo
+echo "## The bigger picture and a fixed frame rate (real window)"
+echo
+bench/presentation.sh
 echo
 echo "Load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -3,7 +3,9 @@
 # clears and presents, paced the same way), both in the same X server, alternately:
 #  - start-up: from starting the program to the first frame seen on the X server
 #    (first-frame reads one pixel of the window until it shows that frame: a pixel of
-#    player 1's plane, or the minimal program's grey), the median of STARTS (10);
+#    player 1's plane, or the minimal program's grey), the median of STARTS (10); the
+#    game also with --present paced, which skips finding out whether the display has a
+#    vertical blank, to show what finding out costs;
 #  - CPU, frames per second and peak RSS: after 2 s of warm-up, the CPU time of all
 #    the program's threads over 10 s (/proc/PID/task/*/schedstat), the presents in
 #    those 10 s (counted by the preloaded present-log library) and VmHWM; the median
@@ -15,6 +17,7 @@ cd "$(dirname "$0")/.."
 source bench/lib.sh
 starts=${1:-10} runs=${2:-5}
 game=(build/twinfire)
+paced=(build/twinfire --present paced)
 minimal=(build/bench/minimal-sdl)
 work=$(mktemp -d)
 pid=""
@@ -29,8 +32,6 @@ start_up() { # name caption x y rrggbb command...
   shift
   build/bench/first-frame "$@" >>"$work/start.$name"
 }
-
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { print ns }'; }
 
 play() { # name command...
   local name=$1
@@ -57,9 +58,11 @@ play() { # name command...
 for i in $(seq "$starts"); do
   if [ $((i % 2)) -eq 1 ]; then
     start_up game TwinFire 120 460 008000 "${game[@]}"
+    start_up paced TwinFire 120 460 008000 "${paced[@]}"
     start_up minimal "Minimal SDL2" 320 240 202020 "${minimal[@]}"
   else
     start_up minimal "Minimal SDL2" 320 240 202020 "${minimal[@]}"
+    start_up paced TwinFire 120 460 008000 "${paced[@]}"
     start_up game TwinFire 120 460 008000 "${game[@]}"
   fi
 done
@@ -91,5 +94,11 @@ fps_minimal=$(median <"$work/fps.minimal")
 met=$(awk -v f="$fps" 'BEGIN { print (f >= 59 && f <= 61) ? "met" : "missed" }')
 echo "Frames per second over the same 10 s: TwinFire $fps, minimal program $fps_minimal (goal 60 ± 1 under Xvfb: $met)."
 echo
-echo "All runs: start-up (ms) TwinFire $(paste -sd' ' "$work/start.game"); minimal $(paste -sd' ' "$work/start.minimal")."
+start_paced=$(median <"$work/start.paced")
+r=$(ratio "$(median <"$work/start.game")" "$start_paced")
+echo "Start-up with --present paced (no look for a vertical blank): $start_paced ms;" \
+  "as it starts by default, $r × that (goal ≤ 1.1 ×: $(verdict "$r" "<=" 1.1))."
+echo
+echo "All runs: start-up (ms) TwinFire $(paste -sd' ' "$work/start.game");" \
+  "with --present paced $(paste -sd' ' "$work/start.paced"); minimal $(paste -sd' ' "$work/start.minimal")."
 echo "CPU (%) TwinFire $(paste -sd' ' "$work/cpu.game"); minimal $(paste -sd' ' "$work/cpu.minimal")."

@@ -19,7 +19,7 @@ TCommandLine::EAction Parse(std::vector<const char*> args, TParsed& parsed) {
   const TCommandLine command_line(
       "prog", "Does a thing.", "Exit status: 0.",
       {{"--frames", "N", "how many",
-        [&](const std::string& v) { parsed.frames = WholeNumber("--frames", v, 1000); }, true},
+        [&](const std::string& v) { parsed.frames = WholeNumber("--frames", v, 0, 1000); }, true},
        {"--trace", "OUT", "where", [&](const std::string& v) { parsed.trace = v; }}});
   args.insert(args.begin(), "prog");
   return command_line.Parse(static_cast<int>(args.size()), args.data());

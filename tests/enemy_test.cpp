@@ -64,7 +64,7 @@ TEST_F(EnemyTest, F15FiresFromItsMiddleOnceOnScreenThenEvery50Frames) {
     if (shots.empty()) continue;
     firing_acts.push_back(act);
     ASSERT_EQ(shots.size(), 1u);
-    ASSERT_EQ(typeid(*shots[0]), typeid(TEnemyAmmusRaketti));
+    ASSERT_NE(dynamic_cast<TEnemyAmmusRaketti*>(shots[0]), nullptr);
     EXPECT_EQ(shots[0]->X, f15->X + 15);
     EXPECT_EQ(shots[0]->Y, f15->Y + 30);
   }

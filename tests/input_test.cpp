@@ -105,59 +105,127 @@ SDL_Event KeyEvent(Uint32 type, SDL_Scancode scancode, SDL_Keycode keycode, Uint
   return event;
 }
 
-TEST(SdlKeys, PositionsAndLayoutKeysGiveTheGamesKeyCodes) {
+constexpr SDL_Keycode Char(char32_t c) { return static_cast<SDL_Keycode>(c); }
+
+// A press and a release of one key under one layout, as the window's key messages.
+TEST(SdlKeys, AKeyGivesItsLayoutsLatinLetterOrDigitElseTheUsKeyAtItsPlace) {
   const struct {
+    const char* layout;
     SDL_Scancode scancode;
     SDL_Keycode keycode;  // what the layout gives at that position
     Uint16 mod;
-    std::uint16_t by_position, by_layout;
+    std::uint16_t code;  // 0: the game has no use for the key
     const char* name;
   } cases[] = {
-      {SDL_SCANCODE_K, SDLK_k, 0, 0x4B, 0x4B, "K"},
-      {SDL_SCANCODE_J, SDLK_j, 0, 0x4A, 0x4A, "J"},
-      {SDL_SCANCODE_H, SDLK_h, 0, 0x48, 0x48, "H"},
-      {SDL_SCANCODE_L, SDLK_l, 0, 0x4C, 0x4C, "L"},
-      {SDL_SCANCODE_UP, SDLK_UP, 0, 0x26, 0x26, "Up"},
-      {SDL_SCANCODE_DOWN, SDLK_DOWN, 0, 0x28, 0x28, "Down"},
-      {SDL_SCANCODE_LEFT, SDLK_LEFT, 0, 0x25, 0x25, "Left"},
-      {SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0, 0x27, 0x27, "Right"},
+      // Player 1's keys, which a recording must see too.
+      {"us", SDL_SCANCODE_K, SDLK_k, 0, 0x4B, "K"},
+      {"us", SDL_SCANCODE_J, SDLK_j, 0, 0x4A, "J"},
+      {"us", SDL_SCANCODE_H, SDLK_h, 0, 0x48, "H"},
+      {"us", SDL_SCANCODE_L, SDLK_l, 0, 0x4C, "L"},
+      {"us", SDL_SCANCODE_X, SDLK_x, 0, 0x58, "X"},
+      {"us", SDL_SCANCODE_Z, SDLK_z, 0, 0x5A, "Z"},
+      {"us", SDL_SCANCODE_UP, SDLK_UP, 0, 0x26, "Up"},
+      {"us", SDL_SCANCODE_DOWN, SDLK_DOWN, 0, 0x28, "Down"},
+      {"us", SDL_SCANCODE_LEFT, SDLK_LEFT, 0, 0x25, "Left"},
+      {"us", SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0, 0x27, "Right"},
       // The numeric pad goes by position whatever Num Lock says.
-      {SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, 0x68, 0x68, "KP8"},
-      {SDL_SCANCODE_KP_2, SDLK_KP_2, 0, 0x62, 0x62, "KP2"},
-      {SDL_SCANCODE_KP_4, SDLK_KP_4, 0, 0x64, 0x64, "KP4"},
-      {SDL_SCANCODE_KP_6, SDLK_KP_6, KMOD_NUM, 0x66, 0x66, "KP6"},
-      {SDL_SCANCODE_X, SDLK_x, 0, 0x58, 0x58, "X"},
-      {SDL_SCANCODE_RETURN, SDLK_RETURN, 0, 0x0D, 0x0D, "Return"},
-      {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 0, 0x0D, 0x0D, "KPEnter"},
-      {SDL_SCANCODE_Z, SDLK_z, 0, 0x5A, 0x5A, "Z"},
-      {SDL_SCANCODE_SPACE, SDLK_SPACE, 0, 0x20, 0x20, "Space"},
-      {SDL_SCANCODE_F2, SDLK_F2, 0, 0x71, 0x71, "F2"},
+      {"us", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, 0x68, "KP8"},
+      {"us", SDL_SCANCODE_KP_2, SDLK_KP_2, 0, 0x62, "KP2"},
+      {"us", SDL_SCANCODE_KP_4, SDLK_KP_4, 0, 0x64, "KP4"},
+      {"us", SDL_SCANCODE_KP_6, SDLK_KP_6, KMOD_NUM, 0x66, "KP6"},
+      {"us", SDL_SCANCODE_RETURN, SDLK_RETURN, 0, 0x0D, "Return"},
+      {"us", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 0, 0x0D, "KPEnter"},
+      {"us", SDL_SCANCODE_SPACE, SDLK_SPACE, 0, 0x20, "Space"},
+      {"us", SDL_SCANCODE_F2, SDLK_F2, 0, 0x71, "F2"},
+      {"us", SDL_SCANCODE_1, SDLK_1, 0, 0x31, "1"},
+      {"us", SDL_SCANCODE_0, SDLK_0, 0, 0x30, "0"},
       // Player 2: Shift, Ctrl, Alt and Caps Lock change nothing.
-      {SDL_SCANCODE_W, SDLK_w, KMOD_LSHIFT, 0x57, 0x57, "W"},
-      {SDL_SCANCODE_S, SDLK_s, KMOD_CAPS, 0x53, 0x53, "S"},
-      {SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, 0x41, 0x41, "A"},
-      {SDL_SCANCODE_D, SDLK_d, KMOD_LALT, 0x44, 0x44, "D"},
-      {SDL_SCANCODE_Q, SDLK_q, 0, 0x51, 0x51, "Q"},
-      // On a French layout the key at Q's place gives A: player 2 goes by the letter.
-      {SDL_SCANCODE_Q, SDLK_a, 0, 0x51, 0x41, "Q"},
+      {"us", SDL_SCANCODE_W, SDLK_w, KMOD_LSHIFT, 0x57, "W"},
+      {"us", SDL_SCANCODE_S, SDLK_s, KMOD_CAPS, 0x53, "S"},
+      {"us", SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, 0x41, "A"},
+      {"us", SDL_SCANCODE_D, SDLK_d, KMOD_LALT, 0x44, "D"},
+      {"us", SDL_SCANCODE_Q, SDLK_q, 0, 0x51, "Q"},
+      // AZERTY: Latin letters go by the letter, wherever it sits.
+      {"fr", SDL_SCANCODE_Q, SDLK_a, 0, 0x41, "Q"},
+      {"fr", SDL_SCANCODE_A, SDLK_q, 0, 0x51, "A"},
+      {"fr", SDL_SCANCODE_W, SDLK_z, 0, 0x5A, "W"},
+      {"fr", SDL_SCANCODE_Z, SDLK_w, 0, 0x57, "Z"},
+      {"fr", SDL_SCANCODE_SEMICOLON, SDLK_m, 0, 0x4D, ""},
+      {"fr", SDL_SCANCODE_M, SDLK_COMMA, 0, 0x4D, "M"},
+      {"fr", SDL_SCANCODE_1, SDLK_AMPERSAND, 0, 0x31, "1"},
+      // Layouts without Latin letters: the US key at the place.
+      {"ru", SDL_SCANCODE_W, Char(U'ц'), 0, 0x57, "W"},
+      {"ru", SDL_SCANCODE_S, Char(U'ы'), KMOD_LSHIFT, 0x53, "S"},
+      {"ru", SDL_SCANCODE_A, Char(U'ф'), 0, 0x41, "A"},
+      {"ru", SDL_SCANCODE_D, Char(U'в'), 0, 0x44, "D"},
+      {"ru", SDL_SCANCODE_Q, Char(U'й'), 0, 0x51, "Q"},
+      {"ru", SDL_SCANCODE_K, Char(U'л'), 0, 0x4B, "K"},
+      {"gr", SDL_SCANCODE_W, Char(U'ς'), 0, 0x57, "W"},
+      {"gr", SDL_SCANCODE_S, Char(U'σ'), 0, 0x53, "S"},
+      {"gr", SDL_SCANCODE_A, Char(U'α'), 0, 0x41, "A"},
+      {"gr", SDL_SCANCODE_D, Char(U'δ'), 0, 0x44, "D"},
+      {"gr", SDL_SCANCODE_Q, SDLK_SEMICOLON, 0, 0x51, "Q"},
+      {"il", SDL_SCANCODE_W, SDLK_QUOTE, 0, 0x57, "W"},
+      {"il", SDL_SCANCODE_S, Char(U'ד'), 0, 0x53, "S"},
+      {"il", SDL_SCANCODE_A, Char(U'ש'), 0, 0x41, "A"},
+      {"il", SDL_SCANCODE_D, Char(U'ג'), 0, 0x44, "D"},
+      {"il", SDL_SCANCODE_Q, SDLK_SLASH, 0, 0x51, "Q"},
+      // Keys the game does not know, under any layout.
+      {"us", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, 0, ""},
+      {"us", SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, 0, 0, ""},
+      {"de", SDL_SCANCODE_SEMICOLON, Char(U'ö'), 0, 0, ""},
+      {"gr", SDL_SCANCODE_SEMICOLON, SDLK_SCANCODE_MASK, 0, 0, ""},  // a dead key
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_NE(KeyAtPosition(c.scancode), nullptr);
-    EXPECT_EQ(KeyAtPosition(c.scancode)->Code, c.by_position);
+    SCOPED_TRACE(std::string(c.layout) + " " + SDL_GetScancodeName(c.scancode));
+    TSdlKeyboard keyboard;
     for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
       THostEvent event;
-      ASSERT_TRUE(TranslateEvent(KeyEvent(type, c.scancode, c.keycode, c.mod), event));
+      ASSERT_EQ(TranslateEvent(KeyEvent(type, c.scancode, c.keycode, c.mod), keyboard, event),
+                c.code != 0);
+      if (c.code == 0) continue;
       EXPECT_EQ(event.Kind,
                 type == SDL_KEYDOWN ? THostEvent::EKind::KeyDown : THostEvent::EKind::KeyUp);
-      EXPECT_EQ(event.Key, c.by_layout);
+      EXPECT_EQ(event.Key, c.code);
       EXPECT_STREQ(event.KeyName, c.name);
     }
   }
+}
+
+// The layout changes while a key is held (or its release is seen only after it has):
+// the repeats and the release keep the press's code, the next press takes the new one.
+TEST(SdlKeys, AKeyIsReleasedWithTheCodeItWasPressedWith) {
+  const struct {
+    const char* layouts;
+    SDL_Scancode scancode;
+    SDL_Keycode before, after;  // what the two layouts give at that position
+    std::uint16_t pressed, pressed_again;
+  } cases[] = {
+      {"fr, then us", SDL_SCANCODE_Q, SDLK_a, SDLK_q, 0x41, 0x51},
+      {"us, then fr", SDL_SCANCODE_A, SDLK_a, SDLK_q, 0x41, 0x51},
+      {"ru, then fr", SDL_SCANCODE_A, Char(U'ф'), SDLK_q, 0x41, 0x51},
+      {"fr, then ru", SDL_SCANCODE_Q, SDLK_a, Char(U'й'), 0x41, 0x51},
+      {"il, then us", SDL_SCANCODE_W, SDLK_QUOTE, SDLK_w, 0x57, 0x57},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layouts);
+    TSdlKeyboard keyboard;
+    const auto key = [&](Uint32 type, SDL_Keycode keycode, Uint8 repeat = 0) {
+      THostEvent event;
+      EXPECT_TRUE(TranslateEvent(KeyEvent(type, c.scancode, keycode, 0, repeat), keyboard, event));
+      EXPECT_EQ(event.Repeat, repeat != 0);
+      return event.Key;
+    };
+    EXPECT_EQ(key(SDL_KEYDOWN, c.before), c.pressed);
+    EXPECT_EQ(key(SDL_KEYDOWN, c.after, 1), c.pressed);
+    EXPECT_EQ(key(SDL_KEYUP, c.after), c.pressed);
+    EXPECT_EQ(key(SDL_KEYDOWN, c.after), c.pressed_again);
+    EXPECT_EQ(key(SDL_KEYUP, c.before), c.pressed_again);
+  }
+  // A release whose press the game never saw releases nothing.
+  TSdlKeyboard keyboard;
   THostEvent event;
-  EXPECT_TRUE(TranslateEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_w, 0, 1), event));
-  EXPECT_TRUE(event.Repeat);
-  EXPECT_FALSE(TranslateEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), event));
+  EXPECT_FALSE(TranslateEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a), keyboard, event));
 }
 
 TEST(SdlKeys, EveryScriptKeyNameHasItsPlaceOnTheKeyboard) {
@@ -174,18 +242,19 @@ TEST(SdlKeys, EveryScriptKeyNameHasItsPlaceOnTheKeyboard) {
 // SDL sends the key-up of every held key when the window loses the focus;
 // player 2's flag must follow, or the plane flies on by itself afterwards.
 TEST_F(Input, FocusLossReleasesAHeldPlayerTwoKey) {
+  TSdlKeyboard keyboard;
   THostEvent event;
-  ASSERT_TRUE(TranslateEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_D, SDLK_d), event));
+  ASSERT_TRUE(TranslateEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_D, SDLK_d), keyboard, event));
   host.Post(event);
   application.ProcessMessages();
   EXPECT_EQ(form.Noikea2.Text, "1");
 
-  ASSERT_TRUE(TranslateEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_D, SDLK_d), event));
+  ASSERT_TRUE(TranslateEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_D, SDLK_d), keyboard, event));
   host.Post(event);
   SDL_Event focus{};
   focus.type = SDL_WINDOWEVENT;
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-  ASSERT_TRUE(TranslateEvent(focus, event));
+  ASSERT_TRUE(TranslateEvent(focus, keyboard, event));
   host.Post(event);
   application.ProcessMessages();
   EXPECT_EQ(form.Noikea2.Text, "0");

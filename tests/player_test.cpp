@@ -232,7 +232,7 @@ TEST_F(Players, StatusTextShowsTheCurrentValuesWithASignWhenNegative) {
 
 TEST_F(Players, ACanvasWithoutASurfaceRefusesToDraw) {
   TSurface* none = nullptr;
-  TCanvas canvas(host, none);
+  TCanvas canvas(none);
   try {
     canvas.TextOut(520, 10, "Ase 1");
     FAIL();

@@ -14,7 +14,11 @@ class SdlPresent : public ::testing::Test {
   static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
   static void TearDownTestSuite() { unsetenv("SDL_VIDEODRIVER"); }
 
-  SdlPresent() { host.CreateDrawing(); }
+  // The dummy display reports no refresh rate: the window's surface, as on a virtual display.
+  explicit SdlPresent(EPresentation presentation = EPresentation::Auto)
+      : host("TwinFire test", 0, 0, 640, 480, {.Present = presentation}) {
+    host.CreateDrawing();
+  }
   SDL_Surface* Window() { return SDL_GetWindowSurface(host.Window()); }
   TColor Shown(int x, int y) {
     SDL_Surface* window = Window();
@@ -23,7 +27,7 @@ class SdlPresent : public ::testing::Test {
     return row[x] & 0xFFFFFF;
   }
 
-  TSdlHost host{"TwinFire test", 0, 0, 640, 480};
+  TSdlHost host;
   TSurface back{0, 0};
 };
 
@@ -54,6 +58,22 @@ TEST_F(SdlPresent, AfterTheDrawingIsReleasedTheBackSurfaceHasPixelsOfItsOwnAgain
   EXPECT_NE(back.Row(0), Window()->pixels);
   EXPECT_EQ(back.Width(), 640);
   EXPECT_EQ(back.Pixel(0, 0), 0u);  // cleared: the window's pixels went with the window
+}
+
+TEST_F(SdlPresent, AutoUnderADisplayWithoutARefreshRateUsesTheWindowsSurface) {
+  EXPECT_FALSE(host.PresentsOnVsync());
+}
+
+// A renderer that waits for the vertical blank needs a display that can make one.
+class SdlForcedVsync : public SdlPresent {
+ protected:
+  SdlForcedVsync() : SdlPresent(EPresentation::Vsync) {}
+};
+
+TEST_F(SdlForcedVsync, WithoutARendererItFallsBackToTheWindowsSurface) {
+  EXPECT_FALSE(host.PresentsOnVsync());
+  host.MakeBackSurface(back, 640, 480);
+  EXPECT_EQ(back.Row(0), SDL_GetWindowSurface(host.Window())->pixels);
 }
 
 TEST(Surface, ACopyOfABorrowingSurfaceHasPixelsOfItsOwn) {

@@ -30,6 +30,11 @@ int PrintAndClose(std::string_view program, const std::string& text) {
   return 1;
 }
 
+// "--trace OUT.jsonl", or "--fullscreen" for a switch.
+std::string Synopsis(const TOption& option) {
+  return std::string(option.Name) + (option.Value.empty() ? "" : " " + std::string(option.Value));
+}
+
 }  // namespace
 
 TCommandLine::TCommandLine(std::string_view program, std::string_view about,
@@ -47,6 +52,10 @@ TCommandLine::EAction TCommandLine::Parse(int argc, const char* const* argv) con
     if (option == options_.end()) throw EUsage("unknown option " + Quoted(arg, kLongestQuoted));
     if (!given.insert(option->Name).second)
       throw EUsage(std::string(arg) + " is given more than once");
+    if (option->Value.empty()) {
+      option->Take("");
+      continue;
+    }
     if (i + 1 >= argc) throw EUsage(std::string(arg) + " needs a value");
     option->Take(argv[++i]);
   }
@@ -59,13 +68,12 @@ TCommandLine::EAction TCommandLine::Parse(int argc, const char* const* argv) con
 std::string TCommandLine::Help() const {
   std::string text = "usage: " + std::string(program_);
   for (const TOption& o : options_) {
-    const std::string option = std::string(o.Name) + " " + std::string(o.Value);
+    const std::string option = Synopsis(o);
     text += " " + (o.Required ? option : "[" + option + "]");
   }
   text += "\n" + std::string(about_) + "\n\n";
   std::vector<std::pair<std::string, std::string_view>> rows;
-  for (const TOption& o : options_)
-    rows.emplace_back(std::string(o.Name) + " " + std::string(o.Value), o.Help);
+  for (const TOption& o : options_) rows.emplace_back(Synopsis(o), o.Help);
   rows.emplace_back("--help", "show this help and exit");
   rows.emplace_back("--version", "show the version and exit");
   std::size_t width = 0;
@@ -79,7 +87,8 @@ std::string TCommandLine::Version() const {
   return std::string(program_) + " " + TWINFIRE_VERSION + "\n";
 }
 
-std::int64_t WholeNumber(std::string_view option, const std::string& text, std::int64_t largest) {
+std::int64_t WholeNumber(std::string_view option, const std::string& text, std::int64_t smallest,
+                         std::int64_t largest) {
   const std::string quoted = Quoted(text, kLongestQuoted);
   const char* end = text.data() + text.size();
   std::int64_t value = 0;
@@ -88,9 +97,9 @@ std::int64_t WholeNumber(std::string_view option, const std::string& text, std::
   if (text.empty() || text[0] < '0' || text[0] > '9' || stop != end ||
       (error != std::errc{} && error != std::errc::result_out_of_range))
     throw EUsage(std::string(option) + " needs a whole number, not " + quoted);
-  if (error != std::errc{} || value > largest)
-    throw EUsage(std::string(option) + " needs a whole number from 0 to " +
-                 std::to_string(largest) + ", not " + quoted);
+  if (error != std::errc{} || value < smallest || value > largest)
+    throw EUsage(std::string(option) + " needs a whole number from " + std::to_string(smallest) +
+                 " to " + std::to_string(largest) + ", not " + quoted);
   return value;
 }
 

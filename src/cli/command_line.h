@@ -17,7 +17,8 @@ class EUsage : public std::runtime_error {
 
 struct TOption {
   std::string_view Name;   // "--trace"
-  std::string_view Value;  // how the help names its value: "OUT.jsonl"
+  std::string_view Value;  // how the help names its value: "OUT.jsonl"; empty: a switch
+                           // without a value (Take gets "")
   std::string_view Help;   // one line
   // Takes the value; throws EUsage when it is not a good one.
   std::function<void(const std::string&)> Take;
@@ -48,8 +49,9 @@ class TCommandLine {
 std::function<void(const std::string&)> KeepIn(std::optional<std::string>& value);
 
 // A count given as an option's value: decimal digits only (no sign, no
-// spaces), from 0 to `largest`.
-std::int64_t WholeNumber(std::string_view option, const std::string& text, std::int64_t largest);
+// spaces), from `smallest` to `largest`.
+std::int64_t WholeNumber(std::string_view option, const std::string& text, std::int64_t smallest,
+                         std::int64_t largest);
 
 // The whole of a program's main: reads the command line, then shows the help
 // or the version, or calls `run`, whose result is the exit status. A bad

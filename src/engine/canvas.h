@@ -1,20 +1,16 @@
 #pragma once
-// Text on a surface: a font colour and size, an optional background, and
-// glyphs rasterised once by the host and kept.
-#include <cstdint>
+// Text on a surface: a font colour and size, an optional background, and the
+// glyphs of the status font built into the program.
 #include <functional>
-#include <map>
 #include <string_view>
-#include <utility>
 
 #include "engine/surface.h"
-#include "host/host.h"
 
 enum class TBrushStyle { bsSolid, bsClear };
 
 class TCanvas {
  public:
-  TCanvas(THost& host, TSurface* const& surface) : host_(host), surface_(surface) {}
+  explicit TCanvas(TSurface* const& surface) : surface_(surface) {}
 
   struct {
     TBrushStyle Style = TBrushStyle::bsSolid;
@@ -26,7 +22,8 @@ class TCanvas {
   } Font;
 
   // Draws `text` with its top-left corner at (x, y). Throws
-  // "Canvas does not allow drawing" when the surface has no pixels to give.
+  // "Canvas does not allow drawing" when the surface has no pixels to give, and
+  // draws nothing but throws, naming it, for a size or character the status font lacks.
   void TextOut(int x, int y, std::string_view text);
   // Hands the surface back for other drawing; nothing is held between calls here.
   void Release() {}
@@ -35,9 +32,5 @@ class TCanvas {
   std::function<void(int, int, TColor, std::string_view)> OnTextOut;
 
  private:
-  const TGlyph& Glyph(char c);
-
-  THost& host_;
   TSurface* const& surface_;
-  std::map<std::pair<int, char>, TGlyph> glyphs_;
 };

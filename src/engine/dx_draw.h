@@ -20,7 +20,7 @@ class TDXDrawClient {
 
 class TDXDraw {
  public:
-  explicit TDXDraw(THost& host) : host_(host), canvas_(host, surface_) {}
+  explicit TDXDraw(THost& host) : host_(host), canvas_(surface_) {}
   // The canvas and the clients hold on to this very object.
   TDXDraw(const TDXDraw&) = delete;
   TDXDraw& operator=(const TDXDraw&) = delete;

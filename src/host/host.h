@@ -1,12 +1,11 @@
 #pragma once
 // The one interface between the game's components and the platform: a window
 // with its events, the presentation of the back surface, a clock, the
-// keyboard, an error box and the text rasteriser. The SDL2 window and the
-// headless runner each implement it; everything above is the same code.
+// keyboard and an error box. The SDL2 window and the headless runner each
+// implement it; everything above is the same code.
 #include <bitset>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "engine/surface.h"
 
@@ -20,12 +19,6 @@ struct THostEvent {
 };
 
 enum class TSurfaceState { Usable, Restored, Lost };
-
-// One rasterised character: 1 where the glyph has ink.
-struct TGlyph {
-  int Width = 0, Height = 0, Advance = 0;
-  std::vector<std::uint8_t> Ink;
-};
 
 class THost {
  public:
@@ -47,8 +40,9 @@ class THost {
   virtual void MakeBackSurface(TSurface& back, int width, int height) = 0;
   // Whether pictures can be shown; a lost target is re-created here if it can be.
   virtual TSurfaceState CheckSurface() = 0;
-  // Shows the back surface at the top left of the client area, 1:1. Never waits: the
-  // pace of the frames is set by whoever drives the steps of the message loop.
+  // Shows the back surface at the top left of the client area, 1:1. Never waits, but
+  // where a host presents on the display's vertical blank: the wait for it is then the
+  // pace of the frames; otherwise whoever drives the steps of the message loop sets it.
   virtual void Present(const TSurface& back) = 0;
 
   virtual void ShowError(const std::string& message) = 0;
@@ -57,6 +51,4 @@ class THost {
   // The keys down, read by position and named by their US-layout virtual-key codes.
   virtual void ReadKeyboard(std::bitset<256>& down) = 0;
   virtual bool IsForeground() = 0;
-
-  virtual TGlyph RasterizeGlyph(char c, int points) = 0;
 };

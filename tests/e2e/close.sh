@@ -10,9 +10,6 @@ start_x
 for way in close_by_window_manager close_by_sigterm; do
   start_game
   "$way"
-  wait_exit 2
-  [ "$EXIT_STATUS" = 0 ] || fail "$way: the game ended with status $EXIT_STATUS"
-  [ ! -s "$WORK/game.err" ] ||
-    fail "$way: the game wrote to standard error: $(cat "$WORK/game.err")"
+  ended_cleanly 2 "$way"
   echo "$way: status 0"
 done

@@ -53,6 +53,14 @@ status=0
   "twinfire: --record '-' and --trace '$WORK/same.script' are the same file" ] ||
   fail "standard output as the trace: status $status, $(cat "$WORK/err")"
 kept "$WORK/same.script" "an earlier game"
+expect 2 "--present needs auto, vsync or paced" --present sometimes
+expect 2 "--present needs a value" --trace "$WORK/trace.jsonl" --present
+expect 2 "--scale needs a whole number from 1 to 8, not '0'" --scale 0
+expect 2 "--fps needs a whole number, not 'abc'" --fps abc
+expect 2 "--fps needs a whole number from 1 to 1000, not '1001'" --fps 1001
+expect 2 "--pad-player needs a whole number from 1 to 2, not '3'" --pad-player 3
+expect 2 "--scale needs a value" --fullscreen --scale
+expect 2 "--fullscreen is given more than once" --fullscreen --fullscreen
 
 start_x
 expect 1 "cannot write '$WORK/none/game.script': No such file or directory" \

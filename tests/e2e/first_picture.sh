@@ -15,7 +15,5 @@ step_until 30 first_picture_shown || fail "$WHY"
 thaw
 
 /usr/bin/python3 "$E2E_DIR/wm_close.py" "$WID"
-wait_exit 2
-[ "$EXIT_STATUS" = 0 ] || fail "the game ended with status $EXIT_STATUS"
-[ ! -s "$WORK/game.err" ] || fail "the game wrote to standard error: $(cat "$WORK/game.err")"
+ended_cleanly 2 "closing the window"
 echo "first picture shown; closed with status 0"

@@ -58,15 +58,24 @@ poll() {
   done
 }
 
-# A virtual X server of our own on a display number nobody else uses.
+# start_x [WIDTHxHEIGHT]: a virtual X server of our own (1024 x 768 unless told)
+# on a display number nobody else uses.
 start_x() {
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 "${1:-1024x768}x24" 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   STARTED+=($!)
   poll 20 test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
   export DISPLAY=":$(cat "$WORK/display")"
   unset WAYLAND_DISPLAY
   poll 20 xset q >/dev/null 2>&1 || fail "the X server on $DISPLAY does not answer"
 }
+
+# A window manager, for what X leaves to one: the full screen.
+start_wm() {
+  openbox --sm-disable >"$WORK/wm.log" 2>&1 &
+  STARTED+=($!)
+  poll 20 wm_running || fail "the window manager did not start: $(cat "$WORK/wm.log")"
+}
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 
 # find_window NAME: the id of the visible window whose whole title is NAME.
 find_window() {
@@ -98,6 +107,14 @@ wait_exit() {
   poll "$1" game_ended || fail "the game still runs after $1 s"
   EXIT_STATUS=0
   wait "$GAME" || EXIT_STATUS=$?
+}
+
+# ended_cleanly SECONDS WHAT: the game ends within SECONDS, with status 0 and
+# without a word on standard error; WHAT says what ended it.
+ended_cleanly() {
+  wait_exit "$1"
+  [ "$EXIT_STATUS" = 0 ] || fail "$2: the game ended with status $EXIT_STATUS"
+  [ ! -s "$WORK/game.err" ] || fail "$2: the game wrote to standard error: $(cat "$WORK/game.err")"
 }
 
 # shot: a screenshot of the game's window, in $SHOT.
@@ -216,4 +233,13 @@ first_picture() {
     END { for (i in line) lines++; printf "%d %d", lines, stray }')
   [ "$text" = "8 0" ] ||
     why "not eight status lines in their rows on black (lines, other pixels: $text)" || return
+}
+
+# new_area_black: whether all of $SHOT, a window made 800 x 600, is black outside
+# the game's 640 x 480 picture.
+new_area_black() {
+  local black
+  black="$(count "$SHOT" 640 0 160 600 000000) $(count "$SHOT" 0 480 640 120 000000)"
+  [ "$black" = "$((160 * 600)) $((640 * 120))" ] ||
+    why "the new area is not black (black pixels right, below: $black)"
 }

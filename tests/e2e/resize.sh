@@ -7,12 +7,6 @@ start_game
 freeze
 xdotool windowsize "$WID" 800 600
 
-new_area_black() {
-  local black
-  black="$(count "$SHOT" 640 0 160 600 000000) $(count "$SHOT" 0 480 640 120 000000)"
-  [ "$black" = "$((160 * 600)) $((640 * 120))" ] ||
-    why "the new area is not black (black pixels right, below: $black)"
-}
 resized_picture_shown() {
   shot
   [ "$(size_of "$SHOT")" = "800 600" ] ||

@@ -10,7 +10,6 @@
 
 #include "host/host.h"
 #include "host/key_names.h"
-#include "host/ttf_font.h"
 
 class THeadlessHost : public THost {
  public:
@@ -31,7 +30,6 @@ class THeadlessHost : public THost {
   std::uint32_t Milliseconds() override { return Clock; }
   void ReadKeyboard(std::bitset<256>& down) override;
   bool IsForeground() override { return Foreground; }
-  TGlyph RasterizeGlyph(char c, int points) override { return font_.Rasterize(c, points); }
 
   // Queues an event for NextEvent; a key event also changes the held state
   // that ReadKeyboard reports (keys go by KeyName, as by position).
@@ -52,7 +50,6 @@ class THeadlessHost : public THost {
 
  private:
   std::ostream& errors_out_;
-  TTtfFont font_;
   std::deque<THostEvent> events_;
   std::set<std::string> held_;
   TSurface shown_{0, 0};

@@ -2,23 +2,23 @@
 
 #include "host/sdl/sdl_keys.h"
 
-bool TranslateEvent(const SDL_Event& sdl, THostEvent& event) {
+bool TranslateEvent(const SDL_Event& sdl, TSdlKeyboard& keyboard, THostEvent& event) {
   using K = THostEvent::EKind;
   event = {};
   switch (sdl.type) {
     case SDL_QUIT: event.Kind = K::Close; return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      // The window's key messages go by the layout's key, so Shift and Caps Lock make no
-      // difference. SDL also sends the key-up of every held key when the focus goes,
+      // The window's key messages go by what the layout gives, so Shift and Caps Lock make
+      // no difference. SDL also sends the key-up of every held key when the focus goes,
       // so no key stays held across a focus change.
-      event.Key = VirtualKeyOf(sdl.key.keysym.sym);
-      const TSdlKey* position = KeyAtPosition(sdl.key.keysym.scancode);
-      // A key known by position alone (its layout gives no code the game knows) still
-      // steers player 1 through the polled keyboard, so a recording must see it too.
-      if (event.Key == 0 && !position) return false;
-      event.Kind = sdl.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp;
+      const SDL_Keysym& key = sdl.key.keysym;
+      const bool down = sdl.type == SDL_KEYDOWN;
+      event.Key = down ? keyboard.Press(key.scancode, key.sym) : keyboard.Release(key.scancode);
+      if (event.Key == 0) return false;
+      event.Kind = down ? K::KeyDown : K::KeyUp;
       event.Repeat = sdl.key.repeat != 0;
+      const TSdlKey* position = KeyAtPosition(key.scancode);
       event.KeyName = position ? position->Name : "";
       return true;
     }

@@ -1,41 +1,39 @@
 #include "host/sdl/sdl_keys.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "host/key_names.h"
 
 namespace {
 
-// SDL's position and US key code of every named key, in the order of KeyNames().
+// SDL's position of every named key, in the order of KeyNames().
 std::vector<TSdlKey> MakeKeys() {
-  std::vector<std::pair<int, SDL_Keycode>> sdl;
-  for (int i = 0; i < 26; ++i) sdl.emplace_back(SDL_SCANCODE_A + i, SDLK_a + i);
+  std::vector<int> sdl;
+  for (int i = 0; i < 26; ++i) sdl.push_back(SDL_SCANCODE_A + i);
   // SDL counts the digit row and the numeric pad from 1 to 9, then 0.
-  sdl.emplace_back(SDL_SCANCODE_0, SDLK_0);
-  for (int i = 0; i < 9; ++i) sdl.emplace_back(SDL_SCANCODE_1 + i, SDLK_1 + i);
-  sdl.emplace_back(SDL_SCANCODE_UP, SDLK_UP);
-  sdl.emplace_back(SDL_SCANCODE_DOWN, SDLK_DOWN);
-  sdl.emplace_back(SDL_SCANCODE_LEFT, SDLK_LEFT);
-  sdl.emplace_back(SDL_SCANCODE_RIGHT, SDLK_RIGHT);
-  sdl.emplace_back(SDL_SCANCODE_SPACE, SDLK_SPACE);
-  sdl.emplace_back(SDL_SCANCODE_RETURN, SDLK_RETURN);
-  sdl.emplace_back(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER);
-  sdl.emplace_back(SDL_SCANCODE_KP_0, SDLK_KP_0);
-  for (int i = 0; i < 9; ++i) sdl.emplace_back(SDL_SCANCODE_KP_1 + i, SDLK_KP_1 + i);
-  for (int i = 0; i < 12; ++i) sdl.emplace_back(SDL_SCANCODE_F1 + i, SDLK_F1 + i);
-  sdl.emplace_back(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT);
-  sdl.emplace_back(SDL_SCANCODE_RSHIFT, SDLK_RSHIFT);
-  sdl.emplace_back(SDL_SCANCODE_LCTRL, SDLK_LCTRL);
-  sdl.emplace_back(SDL_SCANCODE_RCTRL, SDLK_RCTRL);
+  sdl.push_back(SDL_SCANCODE_0);
+  for (int i = 0; i < 9; ++i) sdl.push_back(SDL_SCANCODE_1 + i);
+  sdl.push_back(SDL_SCANCODE_UP);
+  sdl.push_back(SDL_SCANCODE_DOWN);
+  sdl.push_back(SDL_SCANCODE_LEFT);
+  sdl.push_back(SDL_SCANCODE_RIGHT);
+  sdl.push_back(SDL_SCANCODE_SPACE);
+  sdl.push_back(SDL_SCANCODE_RETURN);
+  sdl.push_back(SDL_SCANCODE_KP_ENTER);
+  sdl.push_back(SDL_SCANCODE_KP_0);
+  for (int i = 0; i < 9; ++i) sdl.push_back(SDL_SCANCODE_KP_1 + i);
+  for (int i = 0; i < 12; ++i) sdl.push_back(SDL_SCANCODE_F1 + i);
+  sdl.push_back(SDL_SCANCODE_LSHIFT);
+  sdl.push_back(SDL_SCANCODE_RSHIFT);
+  sdl.push_back(SDL_SCANCODE_LCTRL);
+  sdl.push_back(SDL_SCANCODE_RCTRL);
 
   const auto names = KeyNames();
   SDL_assert_release(sdl.size() == names.size());
   std::vector<TSdlKey> keys;
   for (std::size_t i = 0; i < names.size(); ++i)
-    keys.push_back(
-        {static_cast<SDL_Scancode>(sdl[i].first), sdl[i].second, names[i].Code, names[i].Name});
+    keys.push_back({static_cast<SDL_Scancode>(sdl[i]), names[i].Code, names[i].Name});
   return keys;
 }
 
@@ -56,9 +54,15 @@ const TSdlKey* KeyAtPosition(SDL_Scancode scancode) {
   return found == keys.end() ? nullptr : &*found;
 }
 
-std::uint16_t VirtualKeyOf(SDL_Keycode keycode) {
-  const auto& keys = Keys();
-  const auto found = std::find_if(keys.begin(), keys.end(),
-                                  [keycode](const TSdlKey& key) { return key.Keycode == keycode; });
-  return found == keys.end() ? 0 : found->Code;
+std::uint16_t VirtualKeyOf(SDL_Scancode scancode, SDL_Keycode keycode) {
+  // A layout's Latin letters and digits name their keys wherever they sit (AZERTY's A is
+  // A). Any other character, Cyrillic, Greek, Hebrew or a punctuation mark, has no code of
+  // its own: the key takes that of the US key at its place, as Windows gives letter keys
+  // under such layouts, so player 2 can play under every layout.
+  if (keycode >= SDLK_a && keycode <= SDLK_z)
+    return static_cast<std::uint16_t>('A' + keycode - SDLK_a);
+  if (keycode >= SDLK_0 && keycode <= SDLK_9)
+    return static_cast<std::uint16_t>('0' + keycode - SDLK_0);
+  const TSdlKey* key = KeyAtPosition(scancode);
+  return key ? key->Code : 0;
 }

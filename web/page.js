@@ -1,0 +1,125 @@
+// Starts the game on the page: says in plain words when this browser cannot run
+// it, keeps the keyboard on the game, tells when it pauses, and saves the
+// session as an input script for the native runner.
+//
+// ?frames=N stops the game after N frame calls, as the runner's --frames N
+// does, so that the page's picture can be checked against the runner's.
+'use strict';
+(function () {
+  const canvas = document.getElementById('canvas');
+  const message = document.getElementById('message');
+  const status = document.getElementById('status');
+  const saveButton = document.getElementById('save');
+  const scriptName = 'twinfire.script';
+  // Keys that would scroll the page or press a button instead of reaching the game.
+  const pageKeys = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'Enter',
+                            'PageUp', 'PageDown', 'Home', 'End']);
+  const saveKey = 'F2';
+  let running = false;
+
+  // The game's state, for whoever watches the page: loading, running, stopped
+  // (after a frame limit) or failed.
+  function setState(state) {
+    document.body.dataset.game = state;
+  }
+  setState('loading');
+
+  function fail(text) {
+    setState('failed');
+    canvas.hidden = true;
+    saveButton.hidden = true;
+    status.textContent = '';
+    message.textContent = text;
+    message.hidden = false;
+  }
+
+  function canRun() {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+      fail('TwinFire runs as WebAssembly, which this browser does not offer or has ' +
+           'switched off. A current Firefox, Chrome, Edge or Safari can run it.');
+      return false;
+    }
+    if (!canvas.getContext || !canvas.getContext('2d')) {
+      fail('This browser cannot draw on a canvas, so TwinFire has nowhere to show its ' +
+           'picture. A current Firefox, Chrome, Edge or Safari can run it.');
+      return false;
+    }
+    return true;
+  }
+
+
+  function save() {
+    if (!running) return;
+    const frames = Module.ccall('twinfire_frames', 'number');
+    const script = Module.ccall('twinfire_recording', 'string');
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([script], {type: 'text/plain'}));
+    link.download = scriptName;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    status.textContent = `Saved ${scriptName} after ${frames} frames: ` +
+        `twinfire-sim --frames ${frames} --input ${scriptName} plays it again`;
+  }
+
+  // Before the game's own listeners, so the save key never reaches the game.
+  window.addEventListener('keydown', (event) => {
+    if (event.key === saveKey) {
+      event.preventDefault();
+      event.stopPropagation();
+      if (!event.repeat) save();
+    } else if (pageKeys.has(event.key)) {
+      event.preventDefault();
+    }
+  }, true);
+  window.addEventListener('keyup', (event) => {
+    if (event.key === saveKey) event.stopPropagation();
+  }, true);
+  // After the click's own change of focus.
+  document.addEventListener('click', () => canvas.focus());
+  saveButton.addEventListener('click', save);
+
+  if (!canRun()) return;
+  canvas.focus();
+
+  const frames = new URLSearchParams(location.search).get('frames');
+  window.Module = {
+    canvas: canvas,
+    arguments: frames !== null && /^\d+$/.test(frames) ? ['--frames', frames] : [],
+    // The game's error lines (standard error) as errors, not warnings.
+    printErr: (text) => console.error(text),
+    onRuntimeInitialized() {
+      running = true;
+      setState('running');
+      saveButton.disabled = false;
+      status.textContent = 'Playing';
+    },
+    // Called by the game when it pauses (the page is in the background) and goes on.
+    onPaused(paused) {
+      status.textContent = paused ? 'Paused: click the game to go on' : 'Playing';
+    },
+    // Called by the game when a frame limit (?frames=N) has been reached.
+    onStopped(count) {
+      setState('stopped');
+      status.textContent = `Stopped after ${count} frames`;
+    },
+    // Called by the game when it cannot start.
+    onFailed(text) {
+      running = false;
+      fail(`The game could not start: ${text}`);
+    },
+    onAbort(what) {
+      running = false;
+      fail(location.protocol === 'file:'
+          ? 'Browsers load a game like this only from a web server: run scripts/web and ' +
+            'open the address it prints.'
+          : `The game stopped with an error: ${what}`);
+    },
+  };
+  const script = document.createElement('script');
+  script.src = 'twinfire.js';
+  script.onerror = () => fail('The game\'s files could not be loaded from the server ' +
+                              '(twinfire.js). Reload the page to try again.');
+  document.body.appendChild(script);
+})();

@@ -1,13 +1,17 @@
 // Output files: complete or reported, and never emptied before they are complete.
 #include "io/output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +83,23 @@ TEST_F(OutputFileTest, ALinkStaysALinkToTheReplacedFile) {
   ASSERT_TRUE(file.Commit());
   EXPECT_TRUE(fs::is_symlink(dir / "link"));
   EXPECT_EQ(Read(dir / "real"), "new");
+}
+
+TEST_F(OutputFileTest, APipeCannotBeReplacedAndIsWrittenDirectly) {
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  {
+    TOutputFile file(fifo);
+    file.Stream() << "through";
+    EXPECT_TRUE(file.Commit());
+  }
+  char text[16] = {};
+  EXPECT_EQ(read(reader, text, sizeof text), 7);
+  close(reader);
+  EXPECT_EQ(std::string(text), "through");
+  EXPECT_EQ(Names(), std::vector<std::string>{"fifo"});
 }
 
 TEST_F(OutputFileTest, AFullDeviceIsReportedWithTheSystemsReason) {

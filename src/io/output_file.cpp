@@ -45,8 +45,10 @@ TOutputFile::TOutputFile(const std::string& path) : path_(path) {
     std::error_code error;
     // A link stays a link: the file it points to is the one replaced.
     fs::path target = path;
-    if (fs::is_symlink(fs::symlink_status(target, error)) && fs::exists(target, error))
-      target = fs::canonical(target, error);
+    if (fs::is_symlink(fs::symlink_status(target, error))) {
+      const fs::path linked = fs::canonical(target, error);
+      if (!error) target = linked;
+    }
     const fs::file_status status = fs::status(target, error);
     // A name too long, a folder that cannot be searched: told now, not at the end.
     if (status.type() == fs::file_type::none)

@@ -7,7 +7,7 @@ start_x
 
 # frames_per_second FPS: the frame calls a second at --fps FPS, over three seconds.
 frames_per_second() {
-  start_game --fps "$1" --trace "$WORK/trace$1.jsonl"
+  start_game --fps "$1" --trace - >"$WORK/trace$1.jsonl"
   poll 20 test -s "$WORK/trace$1.jsonl" || fail "--fps $1: no frames"
   local before after
   before=$(wc -l <"$WORK/trace$1.jsonl")

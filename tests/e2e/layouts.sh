@@ -21,7 +21,7 @@ keys() {
   [ "$reply" = ok ] || fail "xtest_keys.py $*: $reply"
 }
 keys layout:ru
-start_game --trace "$WORK/trace.jsonl"
+start_game --trace - >"$WORK/trace.jsonl"
 freeze
 
 # The last frame and where the planes are in it: FRAME X1 Y1 X2 Y2 AMMO2.

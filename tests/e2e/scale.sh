@@ -6,7 +6,8 @@ source "$(dirname "$0")/lib.sh" "$@"
 
 start_x 1600x1200
 start_wm
-start_game --scale 2 --record "$WORK/game.script"
+# On standard output, to be read while the game runs: a file takes its place only at the end.
+start_game --scale 2 --record - >"$WORK/game.script"
 freeze
 sim_picture first 1
 convert "$WORK/first.png" -scale 200% "$WORK/doubled.png"

@@ -6,7 +6,7 @@
 #  - CPU share of one core and peak RSS of the program's own process, after 2 s of
 #    warm-up, over 10 s, median of RUNS (5); the Wine server's CPU over the same
 #    seconds beside them (Wine's other helpers are not counted);
-#  - the game's frames per second: the lines of its trace (one per frame) over 10 s
+#  - the game's frames per second: the lines of its trace (one per frame) over 20 s
 #    after 2 s of warm-up, median of RUNS;
 #  - the size of the player's ZIP.
 # Prints Markdown. Needs DISPLAY; run from the top of the source tree after
@@ -59,16 +59,16 @@ play() { # name command...
   awk -v kb="$rss" 'BEGIN { printf "%.1f\n", kb / 1024 }' >>"$work/rss.$name"
 }
 
-# Frames per second of the game: its trace has a line per frame, which reaches the
-# file within a line or two (the Windows C library buffers 512 bytes), counted after
-# 2 s of warm-up and 10 s later.
+# Frames per second of the game: its trace, on standard output into a file, has a
+# line per frame; the lines counted after 2 s of warm-up and 20 s later lag the
+# game by the same few lines of the C library's 4 KB buffer.
 frame_rate() {
-  "${game[@]}" --trace "$work/trace.jsonl" >/dev/null 2>&1 &
+  "${game[@]}" --trace - >"$work/trace.jsonl" 2>/dev/null &
   pid=$!
   sleep 2
   local t0 n0 t1 n1
   t0=$(date +%s.%N) n0=$(wc -l <"$work/trace.jsonl")
-  sleep 10
+  sleep 20
   t1=$(date +%s.%N) n1=$(wc -l <"$work/trace.jsonl")
   stop
   awk -v n0="$n0" -v n1="$n1" -v t0="$t0" -v t1="$t1" \
@@ -99,7 +99,7 @@ ratio_table twinfire.exe minimal-sdl.exe
 echo
 fps=$(median <"$work/fps.game")
 met=$(frame_rate_verdict "$fps")
-echo "Frames per second of twinfire.exe over 10 s (median of $runs): $fps (goal 60 ± 1 under Xvfb: $met)."
+echo "Frames per second of twinfire.exe over 20 s (median of $runs): $fps (goal 60 ± 1 under Xvfb: $met)."
 echo "The Wine server beside the program, CPU share over the same 10 s (median):" \
   "$(median <"$work/server.game") % beside twinfire.exe, $(median <"$work/server.minimal") % beside minimal-sdl.exe."
 zip=$(ls build-windows/TwinFire-*-win64.zip)

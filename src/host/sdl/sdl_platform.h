@@ -13,5 +13,5 @@ void SleepUntil(std::chrono::steady_clock::time_point deadline);
 
 // Runs the whole program (`program` returns its exit status) so that what it says on
 // standard error reaches the player: where it has no standard error (a Windows program
-// started from Explorer), in a message box when it ends.
+// started from Explorer), in a message box when it ends with a failure.
 int ShowingErrors(const std::function<int()>& program);

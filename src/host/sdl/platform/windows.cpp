@@ -70,7 +70,10 @@ int ShowingErrors(const std::function<int()>& program) {
   std::streambuf* const standard_error = std::cerr.rdbuf(errors.rdbuf());
   const int status = program();  // which answers every exception with a status
   std::cerr.rdbuf(standard_error);
-  if (!errors.str().empty())
+  // Only what ended the program: a note of a game that ended well (the display's
+  // refresh rate, say) is no error, and an error the game played on after was
+  // shown in a box of the window's own at the time.
+  if (status != 0 && !errors.str().empty())
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "TwinFire", errors.str().c_str(), nullptr);
   return status;
 }

@@ -22,6 +22,7 @@
 #include "cli/command_line.h"
 #include "game/playfield.h"
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_platform.h"
 #include "io/output_set.h"
 #include "io/shared_file.h"
 #include "session/session.h"
@@ -110,5 +111,7 @@ int Play(const TOptions& options) {
 
 int main(int argc, char** argv) {
   TOptions options;
-  return RunProgram(MakeCommandLine(options), argc, argv, [&options] { return Play(options); });
+  return ShowingErrors([&] {
+    return RunProgram(MakeCommandLine(options), argc, argv, [&options] { return Play(options); });
+  });
 }

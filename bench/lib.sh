@@ -15,5 +15,38 @@ verdict() {
   awk -v v="$1" -v op="$2" -v l="$3" 'BEGIN { ok = op == "<=" ? v <= l : v >= l; print ok ? "met" : "missed" }'
 }
 
-# The CPU time, in ns, of all the threads of process `pid` so far.
+# The whole-program comparisons (whole_program.sh, windows.sh) keep each figure of
+# each program in a file of $work, one value a line: $work/FIGURE.game, $work/FIGURE.minimal.
+
+# start_up NAME CAPTION X Y RRGGBB COMMAND...: milliseconds from starting the command
+# to its first frame on the X server, into $work/start.NAME.
+start_up() {
+  local name=$1
+  shift
+  build/bench/first-frame "$@" >>"$work/start.$name"
+}
+
+# The CPU time of all the threads of a process so far, in nanoseconds.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { print ns }'; }
+
+# row FIGURE UNIT FILE GOAL_OP GOAL_LIMIT: a table row, the game's median beside
+# the minimal program's, their ratio and whether it meets the goal.
+row() {
+  local ours theirs r
+  ours=$(median <"$work/$3.game")
+  theirs=$(median <"$work/$3.minimal")
+  r=$(ratio "$ours" "$theirs")
+  echo "| $1 | $ours $2 | $theirs $2 | $r × | ≤ $5 × | $(verdict "$r" "$4" "$5") |"
+}
+
+# ratio_table GAME MINIMAL: the table of the three ratios, the programs named so.
+ratio_table() {
+  echo "| figure | $1 | $2 | ratio | goal | |"
+  echo "|---|---:|---:|---:|---|---|"
+  row "start-up to the first frame (median of $starts)" ms start "<=" 1.3
+  row "CPU share of one core over 10 s (median of $runs)" % cpu "<=" 1.5
+  row "peak RSS (median of $runs)" MB rss "<=" 1.5
+}
+
+# "met" when the frames per second are 60 ± 1, else "missed".
+frame_rate_verdict() { awk -v f="$1" 'BEGIN { print (f >= 59 && f <= 61) ? "met" : "missed" }'; }

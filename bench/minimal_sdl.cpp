@@ -11,6 +11,7 @@
 #include <thread>
 
 int main() {
+  SDL_SetMainReady();  // its own main is the entry point, as the game's is (SDL_MAIN_HANDLED)
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());

@@ -27,12 +27,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_up() { # name caption x y rrggbb command...
-  local name=$1
-  shift
-  build/bench/first-frame "$@" >>"$work/start.$name"
-}
-
 play() { # name command...
   local name=$1
   shift
@@ -76,22 +70,11 @@ for i in $(seq "$runs"); do
   fi
 done
 
-row() { # figure unit file goal-op goal-limit
-  local ours theirs r
-  ours=$(median <"$work/$3.game")
-  theirs=$(median <"$work/$3.minimal")
-  r=$(ratio "$ours" "$theirs")
-  echo "| $1 | $ours $2 | $theirs $2 | $r × | ≤ $5 × | $(verdict "$r" "$4" "$5") |"
-}
-echo "| figure | TwinFire | minimal SDL2 program | ratio | goal | |"
-echo "|---|---:|---:|---:|---|---|"
-row "start-up to the first frame (median of $starts)" ms start "<=" 1.3
-row "CPU share of one core over 10 s (median of $runs)" % cpu "<=" 1.5
-row "peak RSS (median of $runs)" MB rss "<=" 1.5
+ratio_table TwinFire "minimal SDL2 program"
 echo
 fps=$(median <"$work/fps.game")
 fps_minimal=$(median <"$work/fps.minimal")
-met=$(awk -v f="$fps" 'BEGIN { print (f >= 59 && f <= 61) ? "met" : "missed" }')
+met=$(frame_rate_verdict "$fps")
 echo "Frames per second over the same 10 s: TwinFire $fps, minimal program $fps_minimal (goal 60 ± 1 under Xvfb: $met)."
 echo
 start_paced=$(median <"$work/start.paced")

@@ -1,12 +1,17 @@
 // twinfire-icon: writes player 1's built-in plane as a square RGBA PNG icon,
 // nearest-neighbour scaled, or as a scalable SVG icon, so the desktop icon is the
-// very picture the game draws.
+// very picture the game draws; or, for Windows, an .ico of PNG icons of several sizes.
+//
+//   twinfire-icon SIZE OUT.png | twinfire-icon scalable OUT.svg | twinfire-icon SIZE... OUT.ico
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
+#include <cstdint>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/png.h"
 #include "engine/save_file.h"
@@ -43,22 +48,60 @@ int ParseSize(std::string_view text) {
   return size;
 }
 
+void Put(std::vector<std::uint8_t>& out, std::size_t value, int bytes) {  // little-endian
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// An .ico file: a directory of the images, then each image as a whole PNG file,
+// which Windows reads in icons since Vista.
+std::vector<std::uint8_t> EncodeIco(const TPictureCollectionItem& picture,
+                                    const std::vector<int>& sizes) {
+  std::vector<std::vector<std::uint8_t>> images;
+  for (const int size : sizes) {
+    if (size > 256) throw std::runtime_error("an icon's images are at most 256 pixels wide");
+    images.push_back(EncodePng(Render(picture, size), TPngChannels::Rgba));
+  }
+  std::vector<std::uint8_t> ico;
+  Put(ico, 0, 2);  // reserved
+  Put(ico, 1, 2);  // an icon, not a cursor
+  Put(ico, images.size(), 2);
+  std::size_t offset = 6 + 16 * images.size();
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const int side = sizes[i] == 256 ? 0 : sizes[i];  // 0 stands for 256
+    Put(ico, side, 1);
+    Put(ico, side, 1);
+    Put(ico, 0, 2);   // no palette, reserved
+    Put(ico, 1, 2);   // colour planes
+    Put(ico, 32, 2);  // bits per pixel
+    Put(ico, images[i].size(), 4);
+    Put(ico, offset, 4);
+    offset += images[i].size();
+  }
+  for (const auto& image : images) ico.insert(ico.end(), image.begin(), image.end());
+  return ico;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: twinfire-icon SIZE OUT.png | twinfire-icon scalable OUT.svg\n";
+  const bool ico = argc > 2 && std::string_view(argv[argc - 1]).ends_with(".ico");
+  if (argc < 3 || (argc > 3 && !ico)) {
+    std::cerr << "usage: twinfire-icon SIZE OUT.png | twinfire-icon scalable OUT.svg"
+                 " | twinfire-icon SIZE... OUT.ico\n";
     return 2;
   }
   try {
     TPictureCollection pictures;
     LoadCatalogue(pictures);
+    const TPictureCollectionItem& plane = *pictures.ImageAt(0);
     if (std::string_view(argv[1]) == "scalable") {
-      WriteSvgIcon(*pictures.ImageAt(0), argv[2]);
+      WriteSvgIcon(plane, argv[2]);
       return 0;
     }
-    const int size = ParseSize(argv[1]);
-    SaveFile(argv[2], EncodePng(Render(*pictures.ImageAt(0), size), TPngChannels::Rgba));
+    std::vector<int> sizes;
+    for (int i = 1; i < argc - 1; ++i) sizes.push_back(ParseSize(argv[i]));
+    SaveFile(argv[argc - 1], ico ? EncodeIco(plane, sizes)
+                                 : EncodePng(Render(plane, sizes[0]), TPngChannels::Rgba));
     return 0;
   } catch (const std::exception& error) {
     std::cerr << "twinfire-icon: " << error.what() << '\n';

@@ -3,16 +3,14 @@
 // SDL's "dummy" video driver gives a window surface without a display.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "host/sdl/sdl_host.h"
 
 namespace {
 
 class SdlPresent : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
-  static void TearDownTestSuite() { unsetenv("SDL_VIDEODRIVER"); }
+  // It stays set: no other test opens a window.
+  static void SetUpTestSuite() { SDL_setenv("SDL_VIDEODRIVER", "dummy", 1); }
 
   // The dummy display reports no refresh rate: the window's surface, as on a virtual display.
   explicit SdlPresent(EPresentation presentation = EPresentation::Auto)

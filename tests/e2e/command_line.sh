@@ -10,7 +10,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 expect() {
   local status=0 want=$1 says=$2
   shift 2
-  timeout 20 "$TWINFIRE" "$@" >"$WORK/out" 2>"$WORK/err" || status=$?
+  timeout 20 "${GAME_COMMAND[@]}" "$@" >"$WORK/out" 2>"$WORK/err" || status=$?
   [ "$status" = "$want" ] || fail "$*: status $status, not $want"
   [ ! -s "$WORK/out" ] || fail "$*: it wrote to standard output: $(cat "$WORK/out")"
   [ "$(cat "$WORK/err")" = "twinfire: $says" ] ||

@@ -1,5 +1,6 @@
 # Shared by the real-window tests, which source it with their own arguments:
 #   source lib.sh PATH_TO_TWINFIRE PATH_TO_TWINFIRE_SIM
+# The game may be the Windows build's twinfire.exe, which then runs under Wine.
 # A private virtual X server, the game in it, its window, screenshots and what
 # they show. Every process a test starts is stopped when the test exits.
 set -euo pipefail
@@ -8,6 +9,14 @@ TWINFIRE=$1
 TWINFIRE_SIM=$2
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WORK=$(mktemp -d)
+GAME_COMMAND=("$TWINFIRE")
+# Seconds more for a program to end: Wine takes about three to end any Windows
+# program on these machines (the minimal SDL2 program as long as the game).
+EXIT_ALLOWANCE=0
+if [[ $TWINFIRE == *.exe ]]; then
+  GAME_COMMAND=("$E2E_DIR/../../scripts/wine-run" "$TWINFIRE")
+  EXIT_ALLOWANCE=5
+fi
 STARTED=()
 # The game's process and window, once start_game has run.
 GAME=""
@@ -87,7 +96,7 @@ find_window() {
 
 # start_game [OPTION...]: the game in its window, which gets the focus.
 start_game() {
-  "$TWINFIRE" "$@" 2>"$WORK/game.err" &
+  "${GAME_COMMAND[@]}" "$@" 2>"$WORK/game.err" &
   GAME=$!
   STARTED+=("$GAME")
   WID=$(find_window TwinFire)
@@ -102,9 +111,10 @@ game_ended() {
 }
 
 # wait_exit SECONDS: waits for the game to end and leaves its exit status in
-# $EXIT_STATUS; fails if it still runs after SECONDS.
+# $EXIT_STATUS; fails if it still runs after SECONDS (and the allowance above).
 wait_exit() {
-  poll "$1" game_ended || fail "the game still runs after $1 s"
+  local seconds=$(($1 + EXIT_ALLOWANCE))
+  poll "$seconds" game_ended || fail "the game still runs after $seconds s"
   EXIT_STATUS=0
   wait "$GAME" || EXIT_STATUS=$?
 }
@@ -242,4 +252,29 @@ new_area_black() {
   black="$(count "$SHOT" 640 0 160 600 000000) $(count "$SHOT" 0 480 640 120 000000)"
   [ "$black" = "$((160 * 600)) $((640 * 120))" ] ||
     why "the new area is not black (black pixels right, below: $black)"
+}
+
+# For step_until: whether the window is 640 x 480 and shows the game's first
+# picture (in $SHOT; why not in $WHY).
+first_picture_shown() {
+  shot
+  [ "$(size_of "$SHOT")" = "640 480" ] ||
+    why "the window is $(size_of "$SHOT"), not 640 480" || return
+  first_picture "$SHOT"
+}
+
+# show_first_picture [OPTION...]: starts the game and lets it run until its window
+# shows the first picture (in $SHOT).
+show_first_picture() {
+  start_game "$@"
+  freeze
+  step_until 30 first_picture_shown || fail "$WHY"
+  thaw
+}
+
+# close_game SECONDS: closes the window as a window manager does; the game must end
+# cleanly within SECONDS.
+close_game() {
+  /usr/bin/python3 "$E2E_DIR/wm_close.py" "$WID"
+  ended_cleanly "$1" "closing the window"
 }

@@ -31,7 +31,7 @@ xdotool windowfocus --sync "$WID"
 hold 0.3 Left a Return shift 5 F2 space
 hold 0.2 z
 
-kill -TERM "$GAME"
+/usr/bin/python3 "$E2E_DIR/wm_close.py" "$WID"
 wait_exit 10
 [ "$EXIT_STATUS" = 0 ] || fail "the game ended with status $EXIT_STATUS"
 

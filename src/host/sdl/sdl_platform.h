@@ -2,6 +2,7 @@
 // The little that differs between the platforms the SDL host runs on. Each
 // platform has one file in platform/, and the build picks the one it targets.
 #include <chrono>
+#include <functional>
 
 // Called before SDL starts its video: chooses the video driver where the platform has
 // several, and throws std::runtime_error with a plain message when there is no display.
@@ -9,3 +10,8 @@ void PrepareVideo();
 
 // Sleeps until `deadline`, as precisely as the platform's timers allow.
 void SleepUntil(std::chrono::steady_clock::time_point deadline);
+
+// Runs the whole program (`program` returns its exit status) so that what it says on
+// standard error reaches the player: where it has no standard error (a Windows program
+// started from Explorer), in a message box when it ends with a failure.
+int ShowingErrors(const std::function<int()>& program);

@@ -1,6 +1,8 @@
-// Linux: X11 or Wayland, and the C++ library's sleep (precise to well under a millisecond).
+// Linux: X11 or Wayland, the C++ library's sleep (precise to well under a millisecond),
+// and errors on standard error, which every program has.
 #include <SDL.h>
 
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -18,3 +20,5 @@ void PrepareVideo() {
 void SleepUntil(std::chrono::steady_clock::time_point deadline) {
   std::this_thread::sleep_until(deadline);
 }
+
+int ShowingErrors(const std::function<int()>& program) { return program(); }

@@ -1,0 +1,79 @@
+// Windows: SDL's own video driver (there is always a display), a sleep that is
+// not rounded up to the system timer's 15.6 ms ticks, and errors in a message box
+// when the program has no console to print them on.
+#include <SDL.h>
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <sstream>
+
+#include "host/sdl/sdl_platform.h"
+
+namespace {
+
+// CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, which MinGW-w64 10's headers lack.
+constexpr DWORD kHighResolution = 0x2;
+
+// Sleeps that end within about half a millisecond of their due time. Windows 10
+// 1803 and later have high-resolution waitable timers, which leave the rest of the
+// system alone; before that, only raising the whole system's timer rate to 1 ms (for
+// as long as the game runs) keeps a sleep from lasting a whole 15.6 ms tick.
+class TPreciseSleep {
+ public:
+  TPreciseSleep()
+      : timer_(CreateWaitableTimerExW(nullptr, nullptr, kHighResolution, TIMER_ALL_ACCESS)) {
+    if (!timer_) raised_rate_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+  }
+  ~TPreciseSleep() {
+    if (timer_) CloseHandle(timer_);
+    if (raised_rate_) timeEndPeriod(1);
+  }
+  TPreciseSleep(const TPreciseSleep&) = delete;
+  TPreciseSleep& operator=(const TPreciseSleep&) = delete;
+
+  void operator()(std::chrono::nanoseconds wait) {
+    LARGE_INTEGER due;
+    due.QuadPart = -((wait.count() + 99) / 100);  // relative, in units of 100 ns
+    if (timer_ && SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE) &&
+        WaitForSingleObject(timer_, INFINITE) == WAIT_OBJECT_0)
+      return;
+    Sleep(static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
+  }
+
+ private:
+  HANDLE timer_;
+  bool raised_rate_ = false;
+};
+
+// A program of the GUI subsystem started from Explorer has no standard error; one
+// started with its error output redirected, or under Wine from a shell, has.
+bool HasStandardError() {
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  return error && error != INVALID_HANDLE_VALUE && GetFileType(error) != FILE_TYPE_UNKNOWN;
+}
+
+}  // namespace
+
+void PrepareVideo() {}
+
+void SleepUntil(std::chrono::steady_clock::time_point deadline) {
+  static TPreciseSleep sleep;
+  const auto wait = deadline - std::chrono::steady_clock::now();
+  if (wait > std::chrono::steady_clock::duration::zero()) sleep(wait);
+}
+
+int ShowingErrors(const std::function<int()>& program) {
+  if (HasStandardError()) return program();
+  std::ostringstream errors;
+  std::streambuf* const standard_error = std::cerr.rdbuf(errors.rdbuf());
+  const int status = program();  // which answers every exception with a status
+  std::cerr.rdbuf(standard_error);
+  // Only what ended the program: a note of a game that ended well (the display's
+  // refresh rate, say) is no error, and an error the game played on after was
+  // shown in a box of the window's own at the time.
+  if (status != 0 && !errors.str().empty())
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "TwinFire", errors.str().c_str(), nullptr);
+  return status;
+}

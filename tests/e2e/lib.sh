@@ -80,11 +80,21 @@ start_x() {
 
 # A window manager, for what X leaves to one: the full screen.
 start_wm() {
-  openbox --sm-disable >"$WORK/wm.log" 2>&1 &
-  STARTED+=($!)
-  poll 20 wm_running || fail "the window manager did not start: $(cat "$WORK/wm.log")"
+  poll 20 wm_up || fail "the window manager did not start: $(cat "$WORK/wm.log")"
 }
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+WM=""
+# For poll: whether the window manager runs; (re)starts it when it has ended. On a
+# busy machine Openbox has once failed to open a display that had just answered.
+wm_up() {
+  local state=""
+  [ -z "$WM" ] || state=$(ps -o stat= -p "$WM") || true
+  if [[ -z $state || $state == Z* ]]; then  # not started, or ended
+    openbox --sm-disable >>"$WORK/wm.log" 2>&1 &
+    WM=$!
+    STARTED+=("$WM")
+  fi
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
 
 # find_window NAME: the id of the visible window whose whole title is NAME.
 find_window() {

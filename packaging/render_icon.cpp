@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/png.h"
-#include "engine/save_file.h"
+#include "io/save_file.h"
 #include "sprites/catalogue.h"
 #include "svg_icon.h"
 

@@ -1,9 +1,11 @@
 #include "svg_icon.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <stdexcept>
+#include <vector>
+
+#include "io/save_file.h"
 
 namespace {
 
@@ -46,7 +48,6 @@ std::string SvgIcon(const TPictureCollectionItem& picture) {
 }
 
 void WriteSvgIcon(const TPictureCollectionItem& picture, const char* path) {
-  std::ofstream out(path, std::ios::binary);
-  if (!(out << SvgIcon(picture)) || !out.flush())
-    throw std::runtime_error(std::string("cannot write ") + path);
+  const std::string svg = SvgIcon(picture);
+  SaveFile(path, std::vector<std::uint8_t>(svg.begin(), svg.end()));
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/save_file.h"
+#include "io/save_file.h"
 #include "engine/status_font.h"
 #include "ttf_glyphs.h"
 

@@ -111,7 +111,7 @@ int Play(const TOptions& options) {
 
 int main(int argc, char** argv) {
   TOptions options;
-  return ShowingErrors([&] {
+  return ShowingMessages([&] {
     return RunProgram(MakeCommandLine(options), argc, argv, [&options] { return Play(options); });
   });
 }

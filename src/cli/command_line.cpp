@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <set>
@@ -15,16 +14,14 @@ namespace {
 // Longer arguments are cut in messages: a command line is no place for a file's text.
 constexpr std::size_t kLongestQuoted = 80;
 
-// Writes `text` on the standard output and closes it: 0, or 1 after a line on
-// standard error when it cannot be written.
-int PrintAndClose(std::string_view program, const std::string& text) {
+// Writes `text` on std::cout (where a Windows game started without a console shows
+// it in a box) and flushes it: 0, or 1 after a line on standard error when it cannot
+// be written (std::cout writes through the C library's stdout, and the flush reaches it).
+int Print(std::string_view program, const std::string& text) {
   errno = 0;
-  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  const int write_error = errno;
-  errno = 0;
-  const bool closed = std::fclose(stdout) == 0;
-  if (written && closed) return 0;
-  const int error = written ? errno : write_error;
+  std::cout << text << std::flush;
+  if (std::cout) return 0;
+  const int error = errno;
   std::cerr << program
             << ": cannot write the standard output: " << std::strerror(error ? error : EIO) << '\n';
   return 1;
@@ -112,8 +109,8 @@ int RunProgram(const TCommandLine& command_line, int argc, const char* const* ar
   const std::string_view program = command_line.Program();
   try {
     switch (command_line.Parse(argc, argv)) {
-      case TCommandLine::EAction::Help: return PrintAndClose(program, command_line.Help());
-      case TCommandLine::EAction::Version: return PrintAndClose(program, command_line.Version());
+      case TCommandLine::EAction::Help: return Print(program, command_line.Help());
+      case TCommandLine::EAction::Version: return Print(program, command_line.Version());
       case TCommandLine::EAction::Run: return run();
     }
   } catch (const EUsage& error) {

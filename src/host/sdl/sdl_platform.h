@@ -11,7 +11,8 @@ void PrepareVideo();
 // Sleeps until `deadline`, as precisely as the platform's timers allow.
 void SleepUntil(std::chrono::steady_clock::time_point deadline);
 
-// Runs the whole program (`program` returns its exit status) so that what it says on
-// standard error reaches the player: where it has no standard error (a Windows program
-// started from Explorer), in a message box when it ends with a failure.
-int ShowingErrors(const std::function<int()>& program);
+// Runs the whole program (`program` returns its exit status) so that what it says
+// reaches the player. Where it has no standard error (a Windows program started from
+// Explorer), that is a message box when it ends: its errors when it fails, and what it
+// was asked for on standard output (its help, its version) where it has none either.
+int ShowingMessages(const std::function<int()>& program);

@@ -21,4 +21,4 @@ void SleepUntil(std::chrono::steady_clock::time_point deadline) {
   std::this_thread::sleep_until(deadline);
 }
 
-int ShowingErrors(const std::function<int()>& program) { return program(); }
+int ShowingMessages(const std::function<int()>& program) { return program(); }

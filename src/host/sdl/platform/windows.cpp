@@ -1,13 +1,15 @@
 // Windows: SDL's own video driver (there is always a display), a sleep that is
-// not rounded up to the system timer's 15.6 ms ticks, and errors in a message box
-// when the program has no console to print them on.
+// not rounded up to the system timer's 15.6 ms ticks, and errors and answers in a
+// message box when the program has no console to print them on.
 #include <SDL.h>
 #include <windows.h>
 
 #include <chrono>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <sstream>
+#include <string>
 
 #include "host/sdl/sdl_platform.h"
 
@@ -47,12 +49,27 @@ class TPreciseSleep {
   bool raised_rate_ = false;
 };
 
-// A program of the GUI subsystem started from Explorer has no standard error; one
-// started with its error output redirected, or under Wine from a shell, has.
-bool HasStandardError() {
-  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-  return error && error != INVALID_HANDLE_VALUE && GetFileType(error) != FILE_TYPE_UNKNOWN;
+// A program of the GUI subsystem started from Explorer has no standard handles; one
+// started with its output redirected, or under Wine from a shell, has.
+bool HasHandle(DWORD which) {
+  const HANDLE handle = GetStdHandle(which);
+  return handle && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
+
+// Puts what `stream` is given in `text` for as long as it lives.
+class TCollected {
+ public:
+  explicit TCollected(std::ostream& stream) : stream_(stream), own_(stream.rdbuf(text_.rdbuf())) {}
+  ~TCollected() { stream_.rdbuf(own_); }
+  TCollected(const TCollected&) = delete;
+  TCollected& operator=(const TCollected&) = delete;
+  std::string Text() const { return text_.str(); }
+
+ private:
+  std::ostringstream text_;
+  std::ostream& stream_;
+  std::streambuf* own_;
+};
 
 }  // namespace
 
@@ -64,16 +81,19 @@ void SleepUntil(std::chrono::steady_clock::time_point deadline) {
   if (wait > std::chrono::steady_clock::duration::zero()) sleep(wait);
 }
 
-int ShowingErrors(const std::function<int()>& program) {
-  if (HasStandardError()) return program();
-  std::ostringstream errors;
-  std::streambuf* const standard_error = std::cerr.rdbuf(errors.rdbuf());
+int ShowingMessages(const std::function<int()>& program) {
+  if (HasHandle(STD_ERROR_HANDLE)) return program();
+  std::optional<TCollected> answers;  // the help or the version, asked for without a console
+  if (!HasHandle(STD_OUTPUT_HANDLE)) answers.emplace(std::cout);
+  TCollected errors(std::cerr);
   const int status = program();  // which answers every exception with a status
-  std::cerr.rdbuf(standard_error);
   // Only what ended the program: a note of a game that ended well (the display's
   // refresh rate, say) is no error, and an error the game played on after was
   // shown in a box of the window's own at the time.
-  if (status != 0 && !errors.str().empty())
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "TwinFire", errors.str().c_str(), nullptr);
+  if (status != 0 && !errors.Text().empty())
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "TwinFire", errors.Text().c_str(), nullptr);
+  else if (status == 0 && answers && !answers->Text().empty())
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "TwinFire", answers->Text().c_str(),
+                             nullptr);
   return status;
 }

@@ -56,7 +56,7 @@ bool HasHandle(DWORD which) {
   return handle && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
-// Puts what `stream` is given in `text` for as long as it lives.
+// Collects what `stream` is given, instead of passing it on, for as long as it lives.
 class TCollected {
  public:
   explicit TCollected(std::ostream& stream) : stream_(stream), own_(stream.rdbuf(text_.rdbuf())) {}

@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "game/playfield.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_platform.h"
 #include "io/output_set.h"
 #include "io/shared_file.h"
 #include "session/session.h"
+#include "sprites/playfield.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "io/output_set.h"
 #include "io/shared_file.h"
 #include "replay/input_script.h"
-#include "replay/script_player.h"
+#include "session/script_player.h"
 #include "session/session.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "enemy/enemy_f16.h"
 #include "enemy/enemy_f17.h"
 #include "enemy/enemy_zeppelin.h"
-#include "game/sprite_class.h"
 #include "sprite_fixture.h"
+#include "sprites/sprite_class.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST_F(EnemyTest, F16FiresItsFirstPairInItsFirstActBelowTheTopEdge) {
 
 // X after each of `acts` Acts of a jet started at x with speed dx.
 template <class TJet>
-std::vector<double> XTrack(TSpriteEngine& engine, double x, std::int32_t dx, int acts) {
+std::vector<double> XTrack(TGameEngine& engine, double x, std::int32_t dx, int acts) {
   auto* jet = new TJet(&engine);
   jet->X = x;
   jet->Y = -200;

@@ -1,7 +1,6 @@
 #pragma once
 // The whole game, headless: a session on the headless host, started as the
-// runner starts it. Only one can live at a time, as sprites reach their window
-// through Form1.
+// runner starts it. Any number can live side by side.
 #include <memory>
 #include <sstream>
 

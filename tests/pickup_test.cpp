@@ -3,9 +3,9 @@
 
 #include <typeinfo>
 
-#include "game/sprite_class.h"
 #include "pickup/pickups.h"
 #include "sprite_fixture.h"
+#include "sprites/sprite_class.h"
 
 namespace {
 

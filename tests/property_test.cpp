@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "game/sprite_classes.h"
 #include "headless_game.h"
 #include "host/key_names.h"
 #include "player/player1.h"
 #include "player/player2.h"
 #include "replay/input_script.h"
-#include "replay/script_player.h"
-#include "replay/trace.h"
 #include "scripts/random_script.h"
+#include "session/script_player.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "player/player2.h"
 #include "player/projectiles.h"
 #include "sprite_fixture.h"
+#include "sprites/sprite_class.h"
 
 namespace {
 
@@ -39,10 +40,10 @@ class Rules : public SpriteTest {
   }
 };
 
-using Factory = std::function<TSprite*(TSpriteEngine*)>;
+using Factory = TSpriteClass;
 template <class T>
 Factory Of() {
-  return [](TSpriteEngine* parent) { return new T(parent); };
+  return ClassOf<T>;
 }
 
 TEST_F(Rules, CollisionMatrix) {
@@ -85,7 +86,7 @@ TEST_F(Rules, CollisionMatrix) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TSpriteEngine pair;
+    TGameEngine pair{form.DXImageList.Items, form.DXDraw.Canvas()};
     TSprite* scanner = c.scanner(&pair);
     scanner->X = 200;
     scanner->Y = 200;
@@ -174,7 +175,7 @@ TEST_F(Rules, BothPlayersTakeTheSameEnergyPickupInOneFrame) {
   p1.Y = 300;
   p2.X = 120;
   p2.Y = 300;
-  auto* energy = new TTavaraEnergia(&form.DXSpriteEngine.Engine);
+  auto* energy = new TTavaraEnergia(&form.SpriteEngine);
   energy->X = 125;
   energy->Y = 313;  // after its own 2-pixel fall it still lies across both planes' wings
   Frame();

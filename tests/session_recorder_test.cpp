@@ -1,6 +1,6 @@
-// A game recorded as it is played: the key events as input-script lines
-// numbered by frame call, and a script that the runner's loop plays back
-// into the very same trace.
+// A game recorded as it is played: each change of the planes' controls as
+// input-script lines numbered by frame call, and a script that the runner's loop
+// plays back into the very same trace.
 #include "replay/session_recorder.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@
 #include "game_fixture.h"
 #include "headless_game.h"
 #include "replay/input_script.h"
-#include "replay/script_player.h"
 #include "replay/trace.h"
+#include "session/script_player.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class SessionRecorderTest : public GameTest {
   TSessionRecorder recorder{form, &script, nullptr};
 };
 
-TEST_F(SessionRecorderTest, NumbersKeyEventsByFrameCallsAndNotesUnreadyCalls) {
+TEST_F(SessionRecorderTest, WritesWhatTheControlsDidByFrameCallAndNotesUnreadyCalls) {
   using K = THostEvent::EKind;
   Frames(3);
   Press("Right");
@@ -48,7 +48,9 @@ TEST_F(SessionRecorderTest, NumbersKeyEventsByFrameCallsAndNotesUnreadyCalls) {
   Post(*this, K::FocusLost);
   Frames(3);  // no frame calls while inactive
   Release("D");
-  THostEvent unnamed;  // a key at a position that has no name in scripts
+  // A key at a position that has no name in scripts, whose layout gives player 2's A:
+  // what it does is recorded all the same.
+  THostEvent unnamed;
   unnamed.Kind = K::KeyDown;
   unnamed.Key = 0x41;
   host.Post(unnamed);
@@ -61,7 +63,7 @@ TEST_F(SessionRecorderTest, NumbersKeyEventsByFrameCallsAndNotesUnreadyCalls) {
             "3 down Right\n"
             "3 down D\n"
             "4 unready\n"
-            "5 down D\n"
+            "5 down A\n"
             "5 up D\n"
             "6 up Right\n");
   EXPECT_EQ(form.Ticks(), 6);

@@ -35,5 +35,5 @@ class SpriteTest : public GameTest {
     return 0;
   }
 
-  TSpriteEngine engine;
+  TGameEngine engine{form.DXImageList.Items, form.DXDraw.Canvas()};
 };

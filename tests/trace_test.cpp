@@ -16,10 +16,10 @@
 #include "enemy/enemy_f16.h"
 #include "enemy/enemy_f17.h"
 #include "enemy/enemy_zeppelin.h"
-#include "game/sprite_class.h"
 #include "game_fixture.h"
 #include "pickup/pickups.h"
 #include "replay/shortest_number.h"
+#include "sprites/sprite_class.h"
 
 namespace {
 

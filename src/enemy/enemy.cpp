@@ -1,19 +1,24 @@
 #include "enemy/enemy.h"
 
+#include "enemy/player_shot.h"
 #include "engine/wrap.h"
-#include "game/playfield.h"
-#include "player/projectiles.h"
+#include "sprites/playfield.h"
 
 void TEnemy::Contact(TSprite* Other) {
-  // The shots carry no damage of their own: a rocket always does 10, a bullet 1.
-  if (auto* rocket = dynamic_cast<TAmmusRaketti*>(Other)) {
-    rocket->Kill();
-    Hit(10);
+  if (const auto* shot = dynamic_cast<const TPlayerShot*>(Other)) {
+    Other->Kill();
+    Hit(shot->Damage());
   }
-  if (auto* bullet = dynamic_cast<TAmmusKonsu*>(Other)) {
-    bullet->Kill();
-    Hit(1);
-  }
+}
+
+void TEnemy::SaveState(TSpriteRecord& record) const {
+  TImageSprite::SaveState(record);
+  record.Own[0] = Energy;
+}
+
+void TEnemy::LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) {
+  TImageSprite::LoadState(record, pictures);
+  Energy = record.Own[0];
 }
 
 void TEnemy::Hit(std::int32_t Damage) {

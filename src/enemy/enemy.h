@@ -3,7 +3,7 @@
 // the damage it deals to a player who runs into it.
 #include <cstdint>
 
-#include "engine/sprite.h"
+#include "sprites/game_engine.h"
 
 class TEnemy : public TImageSprite {
  public:
@@ -12,11 +12,13 @@ class TEnemy : public TImageSprite {
   // Energy - Damage, and the enemy is killed once it is 0 or less. Nothing
   // clamps it, and an enemy already killed takes the damage again.
   virtual void Hit(std::int32_t Damage);
+  void SaveState(TSpriteRecord& record) const override;
+  void LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) override;
 
   std::int32_t Energy = 0;
 
  protected:
-  explicit TEnemy(TSpriteEngine* AParent) : TImageSprite(AParent) {}
+  explicit TEnemy(TGameEngine* AParent) : TImageSprite(AParent) {}
 
   // Enemies go only once a whole Height below the screen, not as soon as they leave sight.
   void KillBelowScreen();

@@ -2,7 +2,7 @@
 
 #include "sprites/sprite_image.h"
 
-TEnemyAmmus::TEnemyAmmus(TSpriteEngine* AParent, std::string_view image, std::int32_t energy)
+TEnemyAmmus::TEnemyAmmus(TGameEngine* AParent, std::string_view image, std::int32_t energy)
     : TEnemy(AParent) {
   TakeImage(*this, image);
   Energy = energy;

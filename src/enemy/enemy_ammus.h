@@ -11,18 +11,17 @@ class TEnemyAmmus : public TEnemy {
   void Act(std::int32_t step) override;
 
  protected:
-  TEnemyAmmus(TSpriteEngine* AParent, std::string_view image, std::int32_t energy);
+  TEnemyAmmus(TGameEngine* AParent, std::string_view image, std::int32_t energy);
 };
 
 // Fired by the F15 and the F16.
 class TEnemyAmmusRaketti : public TEnemyAmmus {
  public:
-  explicit TEnemyAmmusRaketti(TSpriteEngine* AParent)
-      : TEnemyAmmus(AParent, "ohjusvihollinen", 10) {}
+  explicit TEnemyAmmusRaketti(TGameEngine* AParent) : TEnemyAmmus(AParent, "ohjusvihollinen", 10) {}
 };
 
 // Fired in bursts by the F17. The players' machine-gun bullet has the same picture.
 class TEnemyAmmusKonsu : public TEnemyAmmus {
  public:
-  explicit TEnemyAmmusKonsu(TSpriteEngine* AParent) : TEnemyAmmus(AParent, "konsu", 5) {}
+  explicit TEnemyAmmusKonsu(TGameEngine* AParent) : TEnemyAmmus(AParent, "konsu", 5) {}
 };

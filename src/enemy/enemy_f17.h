@@ -6,7 +6,9 @@
 // Zig-zags, then now and again holds still for a 60-frame burst of bullet pairs.
 class TEnemyF17 : public TJet {
  public:
-  explicit TEnemyF17(TSpriteEngine* AParent) : TJet(AParent, "f17", 50, 2, 60) {}
+  explicit TEnemyF17(TGameEngine* AParent) : TJet(AParent, "f17", 50, 2, 60) {}
+  void SaveState(TSpriteRecord& record) const override;
+  void LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) override;
 
   // The speed to take up again when the burst ends.
   std::int32_t SavedDx = 2;

@@ -2,7 +2,7 @@
 
 #include "sprites/sprite_image.h"
 
-TEnemyZeppelin::TEnemyZeppelin(TSpriteEngine* AParent) : TEnemy(AParent) {
+TEnemyZeppelin::TEnemyZeppelin(TGameEngine* AParent) : TEnemy(AParent) {
   TakeImage(*this, "zeppelin");
   PixelExact = true;
   Energy = 20;

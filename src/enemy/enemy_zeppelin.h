@@ -6,6 +6,6 @@
 // Drifts straight down, 2 pixels a frame, and never fires.
 class TEnemyZeppelin : public TEnemy {
  public:
-  explicit TEnemyZeppelin(TSpriteEngine* AParent);
+  explicit TEnemyZeppelin(TGameEngine* AParent);
   void Act(std::int32_t step) override;
 };

@@ -1,15 +1,27 @@
 #include "enemy/jet.h"
 
 #include "engine/wrap.h"
-#include "game/playfield.h"
+#include "sprites/playfield.h"
 #include "sprites/sprite_image.h"
 
-TJet::TJet(TSpriteEngine* AParent, std::string_view image, std::int32_t energy, std::int32_t dx,
+TJet::TJet(TGameEngine* AParent, std::string_view image, std::int32_t energy, std::int32_t dx,
            std::int32_t fire_timer)
     : TEnemy(AParent), Dx(dx), FireTimer(fire_timer) {
   TakeImage(*this, image);
   PixelExact = true;
   Energy = energy;
+}
+
+void TJet::SaveState(TSpriteRecord& record) const {
+  TEnemy::SaveState(record);
+  record.Own[1] = Dx;
+  record.Own[2] = FireTimer;
+}
+
+void TJet::LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) {
+  TEnemy::LoadState(record, pictures);
+  Dx = record.Own[1];
+  FireTimer = record.Own[2];
 }
 
 void TJet::Act(std::int32_t) {

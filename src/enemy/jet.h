@@ -12,13 +12,15 @@ class TJet : public TEnemy {
   // then, once below the top edge, the jet's own firing; then off the bottom
   // and contacts, as every enemy.
   void Act(std::int32_t step) override;
+  void SaveState(TSpriteRecord& record) const override;
+  void LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) override;
 
   std::int32_t Dx;
   // Counts the Acts since the last shot; the jet decides what it means.
   std::int32_t FireTimer;
 
  protected:
-  TJet(TSpriteEngine* AParent, std::string_view image, std::int32_t energy, std::int32_t dx,
+  TJet(TGameEngine* AParent, std::string_view image, std::int32_t energy, std::int32_t dx,
        std::int32_t fire_timer);
 
   // Called in each Act in which the jet's top edge is below the screen's (Y > 0).
@@ -28,7 +30,7 @@ class TJet : public TEnemy {
   // halves); the caller places it sideways.
   template <class TShot>
   TShot* Shot() const {
-    auto* shot = new TShot(Engine);
+    auto* shot = new TShot(&GameOf(*this));
     shot->Y = Y + Height / 2 - shot->Height / 2;
     return shot;
   }

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/surface.h"
+#include "pixels/surface.h"
 
 enum class TBrushStyle { bsSolid, bsClear };
 
@@ -25,8 +25,6 @@ class TCanvas {
   // "Canvas does not allow drawing" when the surface has no pixels to give, and
   // draws nothing but throws, naming it, for a size or character the status font lacks.
   void TextOut(int x, int y, std::string_view text);
-  // Hands the surface back for other drawing; nothing is held between calls here.
-  void Release() {}
 
   // Told of every text drawn (the runner's trace listens).
   std::function<void(int, int, TColor, std::string_view)> OnTextOut;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/canvas.h"
-#include "engine/surface.h"
 #include "host/host.h"
+#include "pixels/surface.h"
 
 class TDXDraw;
 

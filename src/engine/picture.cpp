@@ -50,9 +50,12 @@ TPicture DecodeXpm(const char* const* lines, std::size_t count) {
   return picture;
 }
 
-TPictureCollectionItem::TPictureCollectionItem(std::string name, TPicture picture,
+TPictureCollectionItem::TPictureCollectionItem(std::string name, TPicture picture, int index,
                                                TColor transparent_color)
-    : name_(std::move(name)), picture_(std::move(picture)), mask_(picture_.Width, picture_.Height) {
+    : name_(std::move(name)),
+      index_(index),
+      picture_(std::move(picture)),
+      mask_(picture_.Width, picture_.Height) {
   for (int y = 0; y < picture_.Height; ++y) {
     for (int x = 0; x < picture_.Width;) {
       if (Pixel(x, y) == transparent_color) {
@@ -82,7 +85,7 @@ void TPictureCollectionItem::Draw(TSurface& dest, int x, int y) const {
 
 void TPictureCollection::Add(std::string name, TPicture picture) {
   if (!name.empty()) by_lower_name_.emplace(Lower(name), Count());
-  items_.emplace_back(std::move(name), std::move(picture));
+  items_.emplace_back(std::move(name), std::move(picture), Count());
 }
 
 const TPictureCollectionItem* TPictureCollection::FindImage(std::string_view name) const {

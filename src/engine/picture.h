@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/opaque_mask.h"
-#include "engine/surface.h"
+#include "pixels/surface.h"
 
 constexpr TColor clFuchsia = RGB(255, 0, 255);
 
@@ -25,9 +25,12 @@ TPicture DecodeXpm(const char* const* lines, std::size_t count);
 // One entry of the catalogue: a picture that is drawn with one colour left out.
 class TPictureCollectionItem {
  public:
-  TPictureCollectionItem(std::string name, TPicture picture, TColor transparent_color = clFuchsia);
+  TPictureCollectionItem(std::string name, TPicture picture, int index,
+                         TColor transparent_color = clFuchsia);
 
   const std::string& Name() const { return name_; }
+  // Its place in the collection.
+  int Index() const { return index_; }
   std::int32_t Width() const { return picture_.Width; }
   std::int32_t Height() const { return picture_.Height; }
   TColor Pixel(int x, int y) const { return picture_.Pixels[y * picture_.Width + x]; }
@@ -46,6 +49,7 @@ class TPictureCollectionItem {
   };
 
   std::string name_;
+  int index_;
   TPicture picture_;
   TOpaqueMask mask_;
   std::vector<Run> runs_;  // the opaque pixels as row runs, for drawing

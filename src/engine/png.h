@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/surface.h"
+#include "pixels/surface.h"
 
 enum class TPngChannels {
   Rgb,   // 8-bit RGB; the pixels' top byte is ignored

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <typeinfo>
 
 TSprite::TSprite(TSpriteEngine* AParent) : Engine(AParent) {
   // Joining either completes or leaves no trace; from here on a throwing
@@ -26,6 +28,31 @@ TRect TSprite::BoundsRect() const {
 }
 
 bool TSprite::TestPixels(const TSprite&) const { return false; }
+
+void TSprite::SaveState(TSpriteRecord& record) const {
+  record.Class = &typeid(*this);
+  record.Serial = serial_;
+  record.X = X;
+  record.Y = Y;
+  record.Width = Width;
+  record.Height = Height;
+  record.Z = z_;
+  record.Image = -1;
+  record.PixelExact = PixelExact;
+  record.Killed = killed_;
+}
+
+void TSprite::LoadState(const TSpriteRecord& record, const TPictureCollection&) {
+  // The engine puts the sprite back in its lists; only the fields are set here.
+  serial_ = record.Serial;
+  X = record.X;
+  Y = record.Y;
+  Width = record.Width;
+  Height = record.Height;
+  z_ = record.Z;
+  PixelExact = record.PixelExact;
+  killed_ = record.Killed;
+}
 
 bool TSprite::Touches(const TSprite& other, const TRect& bounds) const {
   if (!Overlap(bounds, other.BoundsRect())) return false;
@@ -71,6 +98,16 @@ bool TImageSprite::TestPixels(const TSprite& other) const {
   const TRect a = BoundsRect(), b = other.BoundsRect();
   return TOpaqueMask::Touch(Image->Mask(), a.Left, a.Top, image_sprite->Image->Mask(), b.Left,
                             b.Top);
+}
+
+void TImageSprite::SaveState(TSpriteRecord& record) const {
+  TSprite::SaveState(record);
+  record.Image = Image ? Image->Index() : -1;
+}
+
+void TImageSprite::LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) {
+  TSprite::LoadState(record, pictures);
+  Image = record.Image >= 0 ? pictures.ImageAt(record.Image) : nullptr;
 }
 
 TSpriteEngine::~TSpriteEngine() {
@@ -155,4 +192,58 @@ void TSpriteEngine::DrawAll() {
 void TSpriteEngine::SetSurface(TSurface* surface) {
   surface_ = surface;
   surface_rect_ = surface ? surface->ClientRect() : TRect{};
+}
+
+void TSpriteEngine::Save(TSpriteEngineState& state) const {
+  // Sized once and then reused: saving every frame allocates nothing.
+  state.Sprites.resize(sprites_.size());
+  for (std::size_t i = 0; i < sprites_.size(); ++i) sprites_[i]->SaveState(state.Sprites[i]);
+  state.DrawOrder.resize(draw_list_.size());
+  for (std::size_t i = 0; i < draw_list_.size(); ++i) {
+    // The list is in serial order, so a sprite's place is found by bisection.
+    const auto at = std::lower_bound(sprites_.begin(), sprites_.end(), draw_list_[i]->serial_,
+                                     [](const std::unique_ptr<TSprite>& sprite,
+                                        std::uint64_t serial) { return sprite->serial_ < serial; });
+    state.DrawOrder[i] = static_cast<std::uint32_t>(at - sprites_.begin());
+  }
+  state.NextSerial = next_serial_;
+}
+
+void TSpriteEngine::Restore(const TSpriteEngineState& state, const TPictureCollection& pictures,
+                            const TRemake& remake) {
+  std::vector<std::unique_ptr<TSprite>> present = std::move(sprites_);
+  sprites_.clear();
+  sprites_.reserve(state.Sprites.size());
+  draw_list_.clear();
+  kill_list_.clear();
+  // Both lists are in serial order: one walk pairs the sprites still here with their records.
+  std::size_t next = 0;
+  for (const TSpriteRecord& record : state.Sprites) {
+    while (next < present.size() && present[next]->serial_ < record.Serial)
+      Free(std::move(present[next++]));
+    const bool kept = next < present.size() && present[next]->serial_ == record.Serial &&
+                      typeid(*present[next]) == *record.Class;
+    if (kept) {
+      sprites_.push_back(std::move(present[next++]));
+    } else {
+      // A new sprite joins at the end of the list, which is where this one belongs.
+      const std::size_t count = sprites_.size();
+      remake(*record.Class);
+      if (sprites_.size() != count + 1)
+        throw std::logic_error("a sprite to restore was not made in its engine");
+    }
+    sprites_.back()->LoadState(record, pictures);
+  }
+  while (next < present.size()) Free(std::move(present[next++]));
+  draw_list_.resize(state.DrawOrder.size());
+  for (std::size_t i = 0; i < draw_list_.size(); ++i)
+    draw_list_[i] = sprites_[state.DrawOrder[i]].get();
+  for (const auto& sprite : sprites_)
+    if (sprite->killed_) kill_list_.push_back(sprite.get());
+  next_serial_ = state.NextSerial;
+}
+
+void TSpriteEngine::Free(std::unique_ptr<TSprite> sprite) {
+  // Out of the lists already: its destructor must not look for itself there.
+  sprite->in_engine_ = false;
 }

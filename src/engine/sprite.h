@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "engine/picture.h"
-#include "engine/surface.h"
+#include "engine/sprite_state.h"
+#include "pixels/surface.h"
 
 class TSpriteEngine;
 
@@ -31,6 +32,11 @@ class TSprite {
   virtual TRect BoundsRect() const;
   // Whether this sprite and `other`, whose rectangles overlap, touch pixel by pixel.
   virtual bool TestPixels(const TSprite& other) const;
+
+  // The sprite's fields into `record`, and back. A derived class with values of its own
+  // adds them to the record's Own after its base class's.
+  virtual void SaveState(TSpriteRecord& record) const;
+  virtual void LoadState(const TSpriteRecord& record, const TPictureCollection& pictures);
 
   // Calls Contact once for every sprite this one touches; returns the number of calls.
   std::int32_t CheckContacts();
@@ -65,6 +71,8 @@ class TImageSprite : public TSprite {
 
   void Draw(TSurface& surface) override;
   bool TestPixels(const TSprite& other) const override;
+  void SaveState(TSpriteRecord& record) const override;
+  void LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) override;
 
   const TPictureCollectionItem* Image = nullptr;
 };
@@ -93,6 +101,15 @@ class TSpriteEngine {
   TSprite* operator[](std::size_t index) const { return sprites_[index].get(); }
   const std::vector<TSprite*>& DrawList() const { return draw_list_; }
 
+  // The state of every sprite, the draw order and the serial counter.
+  void Save(TSpriteEngineState& state) const;
+  // Makes the engine what it was when `state` was saved, here or in another engine with
+  // the same pictures. A sprite still here under the same serial and class keeps its
+  // object; the others are freed, and `remake` makes one of the class a record names.
+  using TRemake = std::function<void(const std::type_info& Class)>;
+  void Restore(const TSpriteEngineState& state, const TPictureCollection& pictures,
+               const TRemake& remake);
+
   // Told of every sprite DrawAll draws, in order (the runner's trace listens).
   std::function<void(const TSprite&)> OnDraw;
 
@@ -102,6 +119,7 @@ class TSpriteEngine {
   void InsertByZ(TSprite* sprite);
   void RemoveFromDrawList(TSprite* sprite);
   void Abandon(TSprite* sprite);
+  static void Free(std::unique_ptr<TSprite> sprite);
 
   std::vector<std::unique_ptr<TSprite>> sprites_;
   std::vector<TSprite*> draw_list_;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/surface.h"
+#include "pixels/surface.h"
 
 struct THostEvent {
   enum class EKind { KeyDown, KeyUp, FocusGained, FocusLost, Resized, Exposed, Close };

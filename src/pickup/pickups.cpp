@@ -1,6 +1,6 @@
 #include "pickup/pickups.h"
 
-#include "game/playfield.h"
+#include "sprites/playfield.h"
 #include "sprites/sprite_image.h"
 
 namespace {
@@ -13,23 +13,43 @@ void Fall(TSprite& pickup) {
 
 }  // namespace
 
-TTavaraAmmus::TTavaraAmmus(TSpriteEngine* AParent) : TImageSprite(AParent) {
+TTavaraAmmus::TTavaraAmmus(TGameEngine* AParent) : TImageSprite(AParent) {
   TakeImage(*this, "ammuksia");
 }
 
 void TTavaraAmmus::Act(std::int32_t) { Fall(*this); }
 
-TTavaraAse::TTavaraAse(TSpriteEngine* AParent) : TImageSprite(AParent) { TakeImage(*this, "ase"); }
+void TTavaraAmmus::SaveState(TSpriteRecord& record) const {
+  TImageSprite::SaveState(record);
+  record.Own[0] = amount_;
+}
+
+void TTavaraAmmus::LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) {
+  TImageSprite::LoadState(record, pictures);
+  amount_ = record.Own[0];
+}
+
+TTavaraAse::TTavaraAse(TGameEngine* AParent) : TImageSprite(AParent) { TakeImage(*this, "ase"); }
 
 void TTavaraAse::Act(std::int32_t) { Fall(*this); }
 
-TTavaraEnergia::TTavaraEnergia(TSpriteEngine* AParent) : TImageSprite(AParent) {
+TTavaraEnergia::TTavaraEnergia(TGameEngine* AParent) : TImageSprite(AParent) {
   TakeImage(*this, "energia");
 }
 
 void TTavaraEnergia::Act(std::int32_t) { Fall(*this); }
 
-TTavaraAsetaso::TTavaraAsetaso(TSpriteEngine* AParent) : TImageSprite(AParent) {
+void TTavaraEnergia::SaveState(TSpriteRecord& record) const {
+  TImageSprite::SaveState(record);
+  record.Own[0] = amount_;
+}
+
+void TTavaraEnergia::LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) {
+  TImageSprite::LoadState(record, pictures);
+  amount_ = record.Own[0];
+}
+
+TTavaraAsetaso::TTavaraAsetaso(TGameEngine* AParent) : TImageSprite(AParent) {
   TakeImage(*this, "asetaso");
 }
 

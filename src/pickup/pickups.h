@@ -3,13 +3,15 @@
 // collected, belong to the player who flies into them.
 #include <cstdint>
 
-#include "engine/sprite.h"
+#include "sprites/game_engine.h"
 
 // Ammunition, scaled by the collecting player's weapon.
 class TTavaraAmmus : public TImageSprite {
  public:
-  explicit TTavaraAmmus(TSpriteEngine* AParent);
+  explicit TTavaraAmmus(TGameEngine* AParent);
   void Act(std::int32_t step) override;
+  void SaveState(TSpriteRecord& record) const override;
+  void LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) override;
   std::int32_t Amount() const { return amount_; }
 
  private:
@@ -19,15 +21,17 @@ class TTavaraAmmus : public TImageSprite {
 // The next weapon.
 class TTavaraAse : public TImageSprite {
  public:
-  explicit TTavaraAse(TSpriteEngine* AParent);
+  explicit TTavaraAse(TGameEngine* AParent);
   void Act(std::int32_t step) override;
 };
 
 // Energy.
 class TTavaraEnergia : public TImageSprite {
  public:
-  explicit TTavaraEnergia(TSpriteEngine* AParent);
+  explicit TTavaraEnergia(TGameEngine* AParent);
   void Act(std::int32_t step) override;
+  void SaveState(TSpriteRecord& record) const override;
+  void LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) override;
   std::int32_t Amount() const { return amount_; }
 
  private:
@@ -37,6 +41,6 @@ class TTavaraEnergia : public TImageSprite {
 // The next weapon level: a faster fire rate.
 class TTavaraAsetaso : public TImageSprite {
  public:
-  explicit TTavaraAsetaso(TSpriteEngine* AParent);
+  explicit TTavaraAsetaso(TGameEngine* AParent);
   void Act(std::int32_t step) override;
 };

@@ -1,11 +1,10 @@
 #include "player/player1.h"
 
-#include "game/form1.h"
-#include "game/playfield.h"
 #include "player/player_rules.h"
+#include "sprites/playfield.h"
 
-Tplayer1::Tplayer1(TSpriteEngine* AParent) : TImageSprite(AParent) {
-  Image = Form1->DXImageList.Items.ImageAt(0);
+Tplayer1::Tplayer1(TGameEngine* AParent) : TImageSprite(AParent) {
+  Image = AParent->Pictures.ImageAt(0);
   Width = Image->Width();
   Height = Image->Height();
   X = 100;
@@ -16,10 +15,15 @@ Tplayer1::Tplayer1(TSpriteEngine* AParent) : TImageSprite(AParent) {
 void Tplayer1::Contact(TSprite* Other) { PlayerContact(*this, *this, Other); }
 
 void Tplayer1::Act(std::int32_t) {
-  const TDXInputStates& states = Form1->DXInput.InputStates;
-  PlayerAct(*this, *this,
-            {states.Has(TDXInputState::Up), states.Has(TDXInputState::Down),
-             states.Has(TDXInputState::Right), states.Has(TDXInputState::Left),
-             states.Has(TDXInputState::Button2)},
-            {RGB(0, 128, 0), 10});
+  PlayerAct(*this, *this, GameOf(*this).Controls.Player1, {RGB(0, 128, 0), 10});
+}
+
+void Tplayer1::SaveState(TSpriteRecord& record) const {
+  TImageSprite::SaveState(record);
+  SaveFields(record);
+}
+
+void Tplayer1::LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) {
+  TImageSprite::LoadState(record, pictures);
+  LoadFields(record);
 }

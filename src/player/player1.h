@@ -2,12 +2,14 @@
 // Player 1's plane: green, steered by the polled keyboard.
 #include <cstdint>
 
-#include "engine/sprite.h"
 #include "player/player_fields.h"
+#include "sprites/game_engine.h"
 
 class Tplayer1 : public TImageSprite, public TPlayerFields {
  public:
-  explicit Tplayer1(TSpriteEngine* AParent);
+  explicit Tplayer1(TGameEngine* AParent);
   void Contact(TSprite* Other) override;
   void Act(std::int32_t step) override;
+  void SaveState(TSpriteRecord& record) const override;
+  void LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) override;
 };

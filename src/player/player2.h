@@ -2,12 +2,14 @@
 // Player 2's plane: blue, steered by the window's key flags, drawn above everything.
 #include <cstdint>
 
-#include "engine/sprite.h"
 #include "player/player_fields.h"
+#include "sprites/game_engine.h"
 
 class Tplayer2 : public TImageSprite, public TPlayerFields {
  public:
-  explicit Tplayer2(TSpriteEngine* AParent);
+  explicit Tplayer2(TGameEngine* AParent);
   void Contact(TSprite* Other) override;
   void Act(std::int32_t step) override;
+  void SaveState(TSpriteRecord& record) const override;
+  void LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) override;
 };

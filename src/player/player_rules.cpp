@@ -4,11 +4,11 @@
 
 #include "enemy/enemy.h"
 #include "engine/canvas.h"
+#include "engine/status_font.h"
 #include "engine/wrap.h"
-#include "game/form1.h"
-#include "game/playfield.h"
 #include "pickup/pickups.h"
 #include "player/projectiles.h"
+#include "sprites/playfield.h"
 
 namespace {
 
@@ -21,18 +21,18 @@ void Fire(const TSprite& plane, TPlayerFields& p) {
   // The cooldowns are real divisions: 50 / 3 is 16.67, not 16.
   const double ticks = p.Ticks, last_shot = p.LastShot;
   if (p.Weapon == 1 && last_shot < ticks - 50.0 / p.WeaponLevel && p.Ammo > 0) {
-    auto* rocket = new TAmmusRaketti(plane.Engine);
+    auto* rocket = new TAmmusRaketti(&GameOf(plane));
     rocket->X = plane.X + (plane.Width / 2 - rocket->Width / 2);
     rocket->Y = CentredY(plane, *rocket);
     p.LastShot = p.Ticks;
     p.Ammo = WrapSub(p.Ammo, 1);
   }
   if (p.Weapon == 2 && last_shot < ticks - 3.0 / p.WeaponLevel && p.Ammo > 0) {
-    auto* left = new TAmmusKonsu(plane.Engine);
+    auto* left = new TAmmusKonsu(&GameOf(plane));
     left->X = plane.X + 5;
     left->Y = CentredY(plane, *left);
     // The right bullet's left edge, not its right edge, is 5 pixels inside the plane.
-    auto* right = new TAmmusKonsu(plane.Engine);
+    auto* right = new TAmmusKonsu(&GameOf(plane));
     right->X = plane.X + (plane.Width - 5);
     right->Y = CentredY(plane, *right);
     p.LastShot = p.Ticks;
@@ -40,16 +40,14 @@ void Fire(const TSprite& plane, TPlayerFields& p) {
   }
 }
 
-void PrintStatus(const TPlayerFields& p, const TPlayerText& look) {
-  TCanvas& canvas = Form1->DXDraw.Canvas();
+void PrintStatus(TCanvas& canvas, const TPlayerFields& p, const TPlayerText& look) {
   canvas.Brush.Style = TBrushStyle::bsClear;
   canvas.Font.Color = look.Color;
-  canvas.Font.Size = 10;
+  canvas.Font.Size = kStatusFontPoints;
   canvas.TextOut(kStatusLeft, look.FirstRow, "Ammuksia " + std::to_string(p.Ammo));
   canvas.TextOut(kStatusLeft, look.FirstRow + 15, "Ase " + std::to_string(p.Weapon));
   canvas.TextOut(kStatusLeft, look.FirstRow + 30, "Energiaa " + std::to_string(p.Energy));
   canvas.TextOut(kStatusLeft, look.FirstRow + 45, "Asetaso " + std::to_string(p.WeaponLevel));
-  canvas.Release();
 }
 
 }  // namespace
@@ -85,7 +83,7 @@ void PlayerContact(TSprite& plane, TPlayerFields& p, TSprite* Other) {
   }
 }
 
-void PlayerAct(TSprite& plane, TPlayerFields& p, const TPlayerControls& held,
+void PlayerAct(TSprite& plane, TPlayerFields& p, const TPlaneControls& held,
                const TPlayerText& look) {
   if (held.Up) plane.Y = plane.Y - 2;
   if (held.Down) plane.Y = plane.Y + 2;
@@ -100,7 +98,8 @@ void PlayerAct(TSprite& plane, TPlayerFields& p, const TPlayerControls& held,
   if (plane.Y < 0) plane.Y = 0;
   if (plane.Y > kPlayfieldHeight - plane.Height) plane.Y = kPlayfieldHeight - plane.Height;
 
-  PrintStatus(p, look);
+  // A frame that draws nothing prints nothing either.
+  if (TCanvas* canvas = GameOf(plane).Status) PrintStatus(*canvas, p, look);
   p.Ticks = WrapAdd(p.Ticks, 1);
   plane.CheckContacts();
 }

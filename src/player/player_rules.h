@@ -3,14 +3,10 @@
 // TImageSprite; only their input, colour and text rows differ, so their Act
 // is written once here for both. `plane` and `p` are the one plane seen as
 // its sprite and as its values.
-#include "engine/sprite.h"
-#include "engine/surface.h"
+#include "input/plane_controls.h"
+#include "pixels/surface.h"
 #include "player/player_fields.h"
-
-// What the player holds in this frame.
-struct TPlayerControls {
-  bool Up, Down, Right, Left, Fire;
-};
+#include "sprites/game_engine.h"
 
 // How a player's status text looks.
 struct TPlayerText {
@@ -22,5 +18,5 @@ struct TPlayerText {
 // so at most one applies. Neither sprite's killed state matters here.
 void PlayerContact(TSprite& plane, TPlayerFields& p, TSprite* Other);
 
-void PlayerAct(TSprite& plane, TPlayerFields& p, const TPlayerControls& held,
+void PlayerAct(TSprite& plane, TPlayerFields& p, const TPlaneControls& held,
                const TPlayerText& look);

@@ -1,16 +1,19 @@
 #pragma once
 // The players' shots: they fly straight up and go once wholly above the screen.
-#include "engine/sprite.h"
+#include "enemy/player_shot.h"
+#include "sprites/game_engine.h"
 
-class TAmmusRaketti : public TImageSprite {
+class TAmmusRaketti : public TImageSprite, public TPlayerShot {
  public:
-  explicit TAmmusRaketti(TSpriteEngine* AParent);
+  explicit TAmmusRaketti(TGameEngine* AParent);
   void Act(std::int32_t step) override;
+  std::int32_t Damage() const override { return 10; }
 };
 
-class TAmmusKonsu : public TImageSprite {
+class TAmmusKonsu : public TImageSprite, public TPlayerShot {
  public:
-  explicit TAmmusKonsu(TSpriteEngine* AParent);
+  explicit TAmmusKonsu(TGameEngine* AParent);
   void Contact(TSprite* Other) override;
   void Act(std::int32_t step) override;
+  std::int32_t Damage() const override { return 1; }
 };

@@ -2,30 +2,31 @@
 
 #include <ostream>
 
-#include "host/key_names.h"
+#include "replay/control_keys.h"
 #include "replay/input_script.h"
 
 TSessionRecorder::TSessionRecorder(TForm1& form, std::ostream* script, std::ostream* trace)
     : form_(form), script_(script), trace_out_(trace) {
   if (trace_out_) trace_ = std::make_unique<TTraceWriter>(*trace_out_, form_);
-  form_.Application.AddMessageListener(this, [this](const THostEvent& event) { Event(event); });
+  form_.AddInputListener(this, [this](const TFrameInput& input) { Input(input); });
   // A frame call that fails still counts as a call, as it does for the runner.
   form_.DXTimer.AddTickListener(this, [this] { FrameCallDone(); });
 }
 
 TSessionRecorder::~TSessionRecorder() {
   form_.DXTimer.RemoveTickListener(this);
-  form_.Application.RemoveMessageListener(this);
+  form_.RemoveInputListener(this);
 }
 
-void TSessionRecorder::Event(const THostEvent& event) {
-  using K = THostEvent::EKind;
-  if (!script_ || (event.Kind != K::KeyDown && event.Kind != K::KeyUp)) return;
-  // A script names keys by position; a key without a name there cannot be replayed.
-  const TKeyName* key = FindKeyName(event.KeyName);
-  if (!key) return;
-  const auto kind = event.Kind == K::KeyDown ? TScriptEvent::EKind::Down : TScriptEvent::EKind::Up;
-  *script_ << FormatScriptEvent({calls_, kind, key}) << '\n';
+void TSessionRecorder::Input(const TFrameInput& input) {
+  if (!script_) return;
+  for (const TControlKey& key : ControlKeys()) {
+    const bool now = key.Held(input), before = key.Held(held_);
+    if (now == before) continue;
+    const auto kind = now ? TScriptEvent::EKind::Down : TScriptEvent::EKind::Up;
+    *script_ << FormatScriptEvent({calls_, kind, key.Key}) << '\n';
+  }
+  held_ = input;
 }
 
 void TSessionRecorder::FrameCallDone() {

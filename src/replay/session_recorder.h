@@ -1,11 +1,12 @@
 #pragma once
 // Records a game as it is played in the window, so that the runner can play
-// it again: every key event the game handles, as input-script lines numbered
-// by frame call (the calls of the frame timer made before the event), an
-// `unready` line for each call that stopped at the Ready test, and, if asked,
-// the trace of every call. Both files are flushed after every call, so a
-// session that ends in a crash keeps everything up to it; a file whose write
-// fails is written no more.
+// it again. It listens where every frame's input enters the game: a change of a
+// plane's controls becomes a press or a release of that control's key in the
+// script, numbered by frame call (the calls of the frame timer made before it),
+// whichever device made it; a call that stopped at the Ready test becomes an
+// `unready` line. If asked, it writes the trace of every call too. Both files are
+// flushed after every call, so a session that ends in a crash keeps everything up
+// to it; a file whose write fails is written no more.
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -22,7 +23,7 @@ class TSessionRecorder {
   TSessionRecorder& operator=(const TSessionRecorder&) = delete;
 
  private:
-  void Event(const THostEvent& event);
+  void Input(const TFrameInput& input);
   void FrameCallDone();
 
   TForm1& form_;
@@ -30,4 +31,6 @@ class TSessionRecorder {
   std::ostream* trace_out_;
   std::unique_ptr<TTraceWriter> trace_;
   std::int64_t calls_ = 0;
+  // What the script has the players hold so far.
+  TFrameInput held_;
 };

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <ostream>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 
 #include "enemy/enemy.h"
@@ -11,18 +10,15 @@
 #include "enemy/enemy_f15.h"
 #include "enemy/enemy_f16.h"
 #include "enemy/enemy_f17.h"
-#include "enemy/enemy_zeppelin.h"
 #include "game/form1.h"
+#include "game/sprite_classes.h"
 #include "pickup/pickups.h"
-#include "player/player1.h"
-#include "player/player2.h"
 #include "player/player_fields.h"
-#include "player/projectiles.h"
 #include "replay/shortest_number.h"
 
 namespace {
 
-std::string Quoted(std::string_view text) {
+std::string JsonString(std::string_view text) {
   std::string out = "\"";
   for (const char c : text) {
     if (c == '"' || c == '\\') {
@@ -75,28 +71,6 @@ std::string Fields(const TSprite& sprite) {
 
 }  // namespace
 
-std::string ClassName(const TSprite& sprite) {
-  static const std::unordered_map<std::type_index, const char*> names = {
-      {typeid(Tplayer1), "Tplayer1"},
-      {typeid(Tplayer2), "Tplayer2"},
-      {typeid(TAmmusRaketti), "TAmmusRaketti"},
-      {typeid(TAmmusKonsu), "TAmmusKonsu"},
-      {typeid(TEnemyZeppelin), "TEnemyZeppelin"},
-      {typeid(TEnemyF15), "TEnemyF15"},
-      {typeid(TEnemyF16), "TEnemyF16"},
-      {typeid(TEnemyF17), "TEnemyF17"},
-      {typeid(TEnemyAmmusRaketti), "TEnemyAmmusRaketti"},
-      {typeid(TEnemyAmmusKonsu), "TEnemyAmmusKonsu"},
-      {typeid(TTavaraAmmus), "TTavaraAmmus"},
-      {typeid(TTavaraAse), "TTavaraAse"},
-      {typeid(TTavaraEnergia), "TTavaraEnergia"},
-      {typeid(TTavaraAsetaso), "TTavaraAsetaso"},
-  };
-  const auto found = names.find(typeid(sprite));
-  // A sprite of none of the game's classes (a test's own) goes by the compiler's name.
-  return found != names.end() ? found->second : typeid(sprite).name();
-}
-
 TTraceWriter::TTraceWriter(std::ostream& out, TForm1& form) : out_(out), form_(form) {
   form_.DXSpriteEngine.Engine.OnDraw = [this](const TSprite& sprite) { drawn_.push_back(&sprite); };
   form_.DXDraw.Canvas().OnTextOut = [this](int x, int y, TColor colour, std::string_view text) {
@@ -123,7 +97,7 @@ void TTraceWriter::FrameDone(std::int64_t frame) {
     index[&sprite] = i;
     if (i) line += ',';
     line += "{\"id\":" + std::to_string(sprite.Serial()) +
-            ",\"class\":" + Quoted(ClassName(sprite)) + ",\"x\":" + ShortestNumber(sprite.X) +
+            ",\"class\":" + JsonString(ClassName(sprite)) + ",\"x\":" + ShortestNumber(sprite.X) +
             ",\"y\":" + ShortestNumber(sprite.Y) + ",\"z\":" + std::to_string(sprite.Z()) +
             Fields(sprite) + "}";
   }
@@ -138,8 +112,8 @@ void TTraceWriter::FrameDone(std::int64_t frame) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "#%06x", static_cast<unsigned>(colour & 0xFFFFFF));
     if (i) line += ',';
-    line += "[" + std::to_string(x) + "," + std::to_string(y) + "," + Quoted(hex) + "," +
-            Quoted(text) + "]";
+    line += "[" + std::to_string(x) + "," + std::to_string(y) + "," + JsonString(hex) + "," +
+            JsonString(text) + "]";
   }
   line += "]}\n";
   out_ << line;

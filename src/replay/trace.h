@@ -7,13 +7,10 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/surface.h"
+#include "pixels/surface.h"
 
 class TForm1;
 class TSprite;
-
-// The sprite's class name as the game names it (Tplayer1, TEnemyF16, ...).
-std::string ClassName(const TSprite& sprite);
 
 class TTraceWriter {
  public:

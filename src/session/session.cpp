@@ -1,10 +1,10 @@
 #include "session/session.h"
 
 TSession::TSession(std::unique_ptr<THost> host, TSessionRecording recording)
-    : host_(std::move(host)), application_(*host_), form_(application_) {
+    : host_(std::move(host)), application_(*host_), Form1(application_) {
   if (recording.Script || recording.Trace)
-    recorder_.emplace(form_, recording.Script, recording.Trace);
-  application_.Start(form_);
+    recorder_.emplace(Form1, recording.Script, recording.Trace);
+  application_.Start(Form1);
 }
 
 TSession::~TSession() {

@@ -35,11 +35,11 @@ class TSession {
 
   THost& Host() { return *host_; }
   TApplication& Application() { return application_; }
-  TForm1& Form() { return form_; }
+  TForm1& Form() { return Form1; }
 
  private:
   std::unique_ptr<THost> host_;
   TApplication application_;
-  TForm1 form_;
+  TForm1 Form1;  // the main window
   std::optional<TSessionRecorder> recorder_;
 };

@@ -3,7 +3,7 @@
 // pixels per picture pixel (sharp, nearest neighbour), black around it.
 #include <SDL.h>
 
-#include "engine/surface.h"
+#include "pixels/surface.h"
 
 // Where the picture goes on the window: its top left corner (negative when the
 // picture is bigger than the window) and the window pixels per picture pixel.

@@ -1,4 +1,4 @@
-#include "replay/script_player.h"
+#include "session/script_player.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "engine/surface.h"
+#include "pixels/surface.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,0 +1,119 @@
+// A game is a value: two games play side by side in one process, and a game
+// saved between two frames, restored and played on without drawing goes on
+// exactly as it would have.
+#include "game/game_state.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "headless_game.h"
+#include "scripts/random_script.h"
+#include "session/script_player.h"
+
+namespace {
+
+struct TScriptCase {
+  const char* name;
+  std::vector<TScriptEvent> events;
+  int frames;
+};
+
+// The level script and the twelve property scripts.
+std::vector<TScriptCase> Scripts() {
+  std::vector<TScriptCase> scripts = {{"level", LevelScript(), kLevelFrames}};
+  for (std::uint32_t seed = 1; seed <= kPropertyScripts; ++seed)
+    scripts.push_back({"property", RandomScript(seed), kPropertyFrames});
+  return scripts;
+}
+
+// The trace of the script as the runner plays it, alone in its process.
+std::string RunnerTrace(const TScriptCase& script) {
+  std::ostringstream trace;
+  THeadlessGame game({nullptr, &trace});
+  TScriptPlayer player(game.host, game.session, script.events);
+  for (int frame = 0; frame < script.frames; ++frame) player.Frame();
+  return trace.str();
+}
+
+TEST(GameValue, TwoGamesSteppedInTurnEachPlayAsIfAlone) {
+  const TScriptCase first = {"property 3", RandomScript(3), 2500};
+  const TScriptCase second = {"level", LevelScript(), 2500};
+  std::ostringstream first_trace, second_trace;
+  THeadlessGame a({nullptr, &first_trace});
+  THeadlessGame b({nullptr, &second_trace});
+  TScriptPlayer play_a(a.host, a.session, first.events);
+  TScriptPlayer play_b(b.host, b.session, second.events);
+  for (int frame = 0; frame < 2500; ++frame) {
+    play_a.Frame();
+    play_b.Frame();
+  }
+  EXPECT_EQ(first_trace.str(), RunnerTrace(first));
+  EXPECT_EQ(second_trace.str(), RunnerTrace(second));
+}
+
+TEST(GameValue, AStateRestoredIntoAnotherGamePlaysOnAsTheOriginal) {
+  const std::vector<TScriptEvent> script = RandomScript(5);
+  THeadlessGame original;
+  TScriptPlayer player(original.host, original.session, script);
+  std::vector<TFrameInput> inputs;
+  original.form.AddInputListener(&inputs,
+                                 [&](const TFrameInput& input) { inputs.push_back(input); });
+  for (int frame = 0; frame < 3000; ++frame) player.Frame();
+  TGameState state;
+  original.form.Save(state);
+  ASSERT_GT(state.Sprites.Sprites.size(), 2u);
+
+  // The other game has been somewhere else entirely: the whole level, no keys.
+  THeadlessGame other;
+  for (int frame = 0; frame < 4500; ++frame) other.Frame();
+  other.form.Restore(state);
+  inputs.clear();
+  for (int frame = 3000; frame < 4000; ++frame) player.Frame();
+  for (const TFrameInput& input : inputs) other.form.Frame(input);
+
+  TGameState played, replayed;
+  original.form.Save(played);
+  other.form.Save(replayed);
+  EXPECT_EQ(other.form.Ticks(), original.form.Ticks());
+  EXPECT_EQ(other.form.SpriteEngine.Count(), original.form.SpriteEngine.Count());
+  EXPECT_TRUE(replayed == played);
+}
+
+class Rollback : public ::testing::TestWithParam<int> {};
+
+// After every frame call the game goes back 1 to 8 frames, plays them again
+// without drawing, and goes on: the trace must not show it.
+TEST_P(Rollback, GoingBackAndPlayingAgainLeavesTheTraceAsTheRunners) {
+  const TScriptCase script = Scripts()[GetParam()];
+  constexpr int kDeepest = 8;
+  std::ostringstream trace;
+  THeadlessGame game({nullptr, &trace});
+  TScriptPlayer player(game.host, game.session, script.events);
+  std::optional<TFrameInput> played;  // the input of the last call; none if it stopped at Ready
+  game.form.AddInputListener(&played, [&](const TFrameInput& input) { played = input; });
+
+  std::array<TGameState, kDeepest + 1> states;                  // after each of the last calls
+  std::array<std::optional<TFrameInput>, kDeepest + 1> inputs;  // what each of them played
+  for (int frame = 0; frame < script.frames; ++frame) {
+    played.reset();
+    player.Frame();
+    inputs[frame % states.size()] = played;
+    game.form.Save(states[frame % states.size()]);
+    const int back = 1 + (frame * 7 + frame / 8) % kDeepest;
+    if (frame < back) continue;
+    game.form.Restore(states[(frame - back) % states.size()]);
+    for (int again = frame - back + 1; again <= frame; ++again)
+      if (const auto& input = inputs[again % states.size()]) game.form.Simulate(*input);
+  }
+  EXPECT_TRUE(trace.str() == RunnerTrace(script)) << script.name << ": the traces differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScript, Rollback, ::testing::Range(0, 1 + kPropertyScripts));
+
+}  // namespace

@@ -22,6 +22,7 @@
 #include "cli/command_line.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_platform.h"
+#include "input/key_assigns.h"
 #include "io/output_set.h"
 #include "io/shared_file.h"
 #include "session/session.h"
@@ -111,6 +112,7 @@ int Play(const TOptions& options) {
 
 int main(int argc, char** argv) {
   TOptions options;
+  options.host.PadKeys = PlayerKeys;
   return ShowingMessages([&] {
     return RunProgram(MakeCommandLine(options), argc, argv, [&options] { return Play(options); });
   });

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "host/sdl/sdl_host.h"
+#include "input/key_assigns.h"
 #include "session/session.h"
 
 namespace {
@@ -81,7 +82,9 @@ int main(int argc, char** argv) {
   }
   try {
     page.session = std::make_unique<TSession>(
-        std::make_unique<TSdlHost>("TwinFire", 0, 0, 640, 480), TSessionRecording{&page.script});
+        std::make_unique<TSdlHost>("TwinFire", 0, 0, 640, 480,
+                                   TSdlHostOptions{.PadKeys = PlayerKeys}),
+        TSessionRecording{&page.script});
   } catch (const std::exception& error) {
     PageFailed(error.what());
     return 1;

@@ -6,9 +6,9 @@
 
 #include "game/form1.h"
 #include "host/headless/headless_host.h"
-#include "host/key_names.h"
 #include "player/player1.h"
 #include "player/player2.h"
+#include "replay/key_names.h"
 #include "session/session.h"
 
 // Past the last timetable row (4400) and long enough for the last jets to leave.
@@ -51,10 +51,14 @@ class TBusiestGame {
     plane.Ammo = 1'000'000;
     plane.Energy = 1'000'000;
   }
-  void Key(THostEvent::EKind kind, const char* name) { host.PostKey(kind, *FindKeyName(name)); }
+  void Key(THostEvent::EKind kind, const char* name) {
+    const TKeyName& key = *FindKeyName(name);
+    host.PostKey(kind, key.Code, KeyPosition(key));
+  }
+  bool Held(const char* name) const { return host.Held(KeyPosition(*FindKeyName(name))); }
   // Holds `on` and lets go of `off` (a key already in that state is left alone).
   void Steer(const char* on, const char* off) {
-    if (!host.Held(on)) Key(THostEvent::EKind::KeyDown, on);
-    if (host.Held(off)) Key(THostEvent::EKind::KeyUp, off);
+    if (!Held(on)) Key(THostEvent::EKind::KeyDown, on);
+    if (Held(off)) Key(THostEvent::EKind::KeyUp, off);
   }
 };

@@ -108,7 +108,7 @@ TEST_F(Frames, AnErrorEndsItsFrameIsShownAndTheNextFrameRunsNormally) {
 
 TEST_F(Frames, AResizedWindowGetsABackSurfaceOfItsSizeButTheSameCulling) {
   Frame();
-  host.Post({THostEvent::EKind::Resized, 0, false, "", 800, 600});
+  host.Post({THostEvent::EKind::Resized, 0, false, 800, 600});
   Frame();
   EXPECT_EQ(Back().Width(), 800);
   EXPECT_EQ(Back().Height(), 600);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "headless_game.h"
-#include "host/key_names.h"
+#include "replay/key_names.h"
 
 class GameTest : public ::testing::Test, protected THeadlessGame {
  protected:
@@ -21,6 +21,6 @@ class GameTest : public ::testing::Test, protected THeadlessGame {
   void PostKey(THostEvent::EKind kind, const char* name) {
     const TKeyName* key = FindKeyName(name);
     ASSERT_NE(key, nullptr) << name;
-    host.PostKey(kind, *key);
+    host.PostKey(kind, key->Code, KeyPosition(*key));
   }
 };

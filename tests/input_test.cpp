@@ -2,6 +2,9 @@
 // and how SDL's keys become the game's key codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "game_fixture.h"
 #include "host/sdl/sdl_events.h"
 #include "host/sdl/sdl_keys.h"
@@ -115,66 +118,65 @@ TEST(SdlKeys, AKeyGivesItsLayoutsLatinLetterOrDigitElseTheUsKeyAtItsPlace) {
     SDL_Keycode keycode;  // what the layout gives at that position
     Uint16 mod;
     std::uint16_t code;  // 0: the game has no use for the key
-    const char* name;
   } cases[] = {
       // Player 1's keys, which a recording must see too.
-      {"us", SDL_SCANCODE_K, SDLK_k, 0, 0x4B, "K"},
-      {"us", SDL_SCANCODE_J, SDLK_j, 0, 0x4A, "J"},
-      {"us", SDL_SCANCODE_H, SDLK_h, 0, 0x48, "H"},
-      {"us", SDL_SCANCODE_L, SDLK_l, 0, 0x4C, "L"},
-      {"us", SDL_SCANCODE_X, SDLK_x, 0, 0x58, "X"},
-      {"us", SDL_SCANCODE_Z, SDLK_z, 0, 0x5A, "Z"},
-      {"us", SDL_SCANCODE_UP, SDLK_UP, 0, 0x26, "Up"},
-      {"us", SDL_SCANCODE_DOWN, SDLK_DOWN, 0, 0x28, "Down"},
-      {"us", SDL_SCANCODE_LEFT, SDLK_LEFT, 0, 0x25, "Left"},
-      {"us", SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0, 0x27, "Right"},
+      {"us", SDL_SCANCODE_K, SDLK_k, 0, 0x4B},
+      {"us", SDL_SCANCODE_J, SDLK_j, 0, 0x4A},
+      {"us", SDL_SCANCODE_H, SDLK_h, 0, 0x48},
+      {"us", SDL_SCANCODE_L, SDLK_l, 0, 0x4C},
+      {"us", SDL_SCANCODE_X, SDLK_x, 0, 0x58},
+      {"us", SDL_SCANCODE_Z, SDLK_z, 0, 0x5A},
+      {"us", SDL_SCANCODE_UP, SDLK_UP, 0, 0x26},
+      {"us", SDL_SCANCODE_DOWN, SDLK_DOWN, 0, 0x28},
+      {"us", SDL_SCANCODE_LEFT, SDLK_LEFT, 0, 0x25},
+      {"us", SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0, 0x27},
       // The numeric pad goes by position whatever Num Lock says.
-      {"us", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, 0x68, "KP8"},
-      {"us", SDL_SCANCODE_KP_2, SDLK_KP_2, 0, 0x62, "KP2"},
-      {"us", SDL_SCANCODE_KP_4, SDLK_KP_4, 0, 0x64, "KP4"},
-      {"us", SDL_SCANCODE_KP_6, SDLK_KP_6, KMOD_NUM, 0x66, "KP6"},
-      {"us", SDL_SCANCODE_RETURN, SDLK_RETURN, 0, 0x0D, "Return"},
-      {"us", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 0, 0x0D, "KPEnter"},
-      {"us", SDL_SCANCODE_SPACE, SDLK_SPACE, 0, 0x20, "Space"},
-      {"us", SDL_SCANCODE_F2, SDLK_F2, 0, 0x71, "F2"},
-      {"us", SDL_SCANCODE_1, SDLK_1, 0, 0x31, "1"},
-      {"us", SDL_SCANCODE_0, SDLK_0, 0, 0x30, "0"},
+      {"us", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, 0x68},
+      {"us", SDL_SCANCODE_KP_2, SDLK_KP_2, 0, 0x62},
+      {"us", SDL_SCANCODE_KP_4, SDLK_KP_4, 0, 0x64},
+      {"us", SDL_SCANCODE_KP_6, SDLK_KP_6, KMOD_NUM, 0x66},
+      {"us", SDL_SCANCODE_RETURN, SDLK_RETURN, 0, 0x0D},
+      {"us", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 0, 0x0D},
+      {"us", SDL_SCANCODE_SPACE, SDLK_SPACE, 0, 0x20},
+      {"us", SDL_SCANCODE_F2, SDLK_F2, 0, 0x71},
+      {"us", SDL_SCANCODE_1, SDLK_1, 0, 0x31},
+      {"us", SDL_SCANCODE_0, SDLK_0, 0, 0x30},
       // Player 2: Shift, Ctrl, Alt and Caps Lock change nothing.
-      {"us", SDL_SCANCODE_W, SDLK_w, KMOD_LSHIFT, 0x57, "W"},
-      {"us", SDL_SCANCODE_S, SDLK_s, KMOD_CAPS, 0x53, "S"},
-      {"us", SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, 0x41, "A"},
-      {"us", SDL_SCANCODE_D, SDLK_d, KMOD_LALT, 0x44, "D"},
-      {"us", SDL_SCANCODE_Q, SDLK_q, 0, 0x51, "Q"},
+      {"us", SDL_SCANCODE_W, SDLK_w, KMOD_LSHIFT, 0x57},
+      {"us", SDL_SCANCODE_S, SDLK_s, KMOD_CAPS, 0x53},
+      {"us", SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, 0x41},
+      {"us", SDL_SCANCODE_D, SDLK_d, KMOD_LALT, 0x44},
+      {"us", SDL_SCANCODE_Q, SDLK_q, 0, 0x51},
       // AZERTY: Latin letters go by the letter, wherever it sits.
-      {"fr", SDL_SCANCODE_Q, SDLK_a, 0, 0x41, "Q"},
-      {"fr", SDL_SCANCODE_A, SDLK_q, 0, 0x51, "A"},
-      {"fr", SDL_SCANCODE_W, SDLK_z, 0, 0x5A, "W"},
-      {"fr", SDL_SCANCODE_Z, SDLK_w, 0, 0x57, "Z"},
-      {"fr", SDL_SCANCODE_SEMICOLON, SDLK_m, 0, 0x4D, ""},
-      {"fr", SDL_SCANCODE_M, SDLK_COMMA, 0, 0x4D, "M"},
-      {"fr", SDL_SCANCODE_1, SDLK_AMPERSAND, 0, 0x31, "1"},
+      {"fr", SDL_SCANCODE_Q, SDLK_a, 0, 0x41},
+      {"fr", SDL_SCANCODE_A, SDLK_q, 0, 0x51},
+      {"fr", SDL_SCANCODE_W, SDLK_z, 0, 0x5A},
+      {"fr", SDL_SCANCODE_Z, SDLK_w, 0, 0x57},
+      {"fr", SDL_SCANCODE_SEMICOLON, SDLK_m, 0, 0x4D},
+      {"fr", SDL_SCANCODE_M, SDLK_COMMA, 0, 0x4D},
+      {"fr", SDL_SCANCODE_1, SDLK_AMPERSAND, 0, 0x31},
       // Layouts without Latin letters: the US key at the place.
-      {"ru", SDL_SCANCODE_W, Char(U'ц'), 0, 0x57, "W"},
-      {"ru", SDL_SCANCODE_S, Char(U'ы'), KMOD_LSHIFT, 0x53, "S"},
-      {"ru", SDL_SCANCODE_A, Char(U'ф'), 0, 0x41, "A"},
-      {"ru", SDL_SCANCODE_D, Char(U'в'), 0, 0x44, "D"},
-      {"ru", SDL_SCANCODE_Q, Char(U'й'), 0, 0x51, "Q"},
-      {"ru", SDL_SCANCODE_K, Char(U'л'), 0, 0x4B, "K"},
-      {"gr", SDL_SCANCODE_W, Char(U'ς'), 0, 0x57, "W"},
-      {"gr", SDL_SCANCODE_S, Char(U'σ'), 0, 0x53, "S"},
-      {"gr", SDL_SCANCODE_A, Char(U'α'), 0, 0x41, "A"},
-      {"gr", SDL_SCANCODE_D, Char(U'δ'), 0, 0x44, "D"},
-      {"gr", SDL_SCANCODE_Q, SDLK_SEMICOLON, 0, 0x51, "Q"},
-      {"il", SDL_SCANCODE_W, SDLK_QUOTE, 0, 0x57, "W"},
-      {"il", SDL_SCANCODE_S, Char(U'ד'), 0, 0x53, "S"},
-      {"il", SDL_SCANCODE_A, Char(U'ש'), 0, 0x41, "A"},
-      {"il", SDL_SCANCODE_D, Char(U'ג'), 0, 0x44, "D"},
-      {"il", SDL_SCANCODE_Q, SDLK_SLASH, 0, 0x51, "Q"},
+      {"ru", SDL_SCANCODE_W, Char(U'ц'), 0, 0x57},
+      {"ru", SDL_SCANCODE_S, Char(U'ы'), KMOD_LSHIFT, 0x53},
+      {"ru", SDL_SCANCODE_A, Char(U'ф'), 0, 0x41},
+      {"ru", SDL_SCANCODE_D, Char(U'в'), 0, 0x44},
+      {"ru", SDL_SCANCODE_Q, Char(U'й'), 0, 0x51},
+      {"ru", SDL_SCANCODE_K, Char(U'л'), 0, 0x4B},
+      {"gr", SDL_SCANCODE_W, Char(U'ς'), 0, 0x57},
+      {"gr", SDL_SCANCODE_S, Char(U'σ'), 0, 0x53},
+      {"gr", SDL_SCANCODE_A, Char(U'α'), 0, 0x41},
+      {"gr", SDL_SCANCODE_D, Char(U'δ'), 0, 0x44},
+      {"gr", SDL_SCANCODE_Q, SDLK_SEMICOLON, 0, 0x51},
+      {"il", SDL_SCANCODE_W, SDLK_QUOTE, 0, 0x57},
+      {"il", SDL_SCANCODE_S, Char(U'ד'), 0, 0x53},
+      {"il", SDL_SCANCODE_A, Char(U'ש'), 0, 0x41},
+      {"il", SDL_SCANCODE_D, Char(U'ג'), 0, 0x44},
+      {"il", SDL_SCANCODE_Q, SDLK_SLASH, 0, 0x51},
       // Keys the game does not know, under any layout.
-      {"us", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, 0, ""},
-      {"us", SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, 0, 0, ""},
-      {"de", SDL_SCANCODE_SEMICOLON, Char(U'ö'), 0, 0, ""},
-      {"gr", SDL_SCANCODE_SEMICOLON, SDLK_SCANCODE_MASK, 0, 0, ""},  // a dead key
+      {"us", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, 0},
+      {"us", SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, 0, 0},
+      {"de", SDL_SCANCODE_SEMICOLON, Char(U'ö'), 0, 0},
+      {"gr", SDL_SCANCODE_SEMICOLON, SDLK_SCANCODE_MASK, 0, 0},  // a dead key
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.layout) + " " + SDL_GetScancodeName(c.scancode));
@@ -187,7 +189,6 @@ TEST(SdlKeys, AKeyGivesItsLayoutsLatinLetterOrDigitElseTheUsKeyAtItsPlace) {
       EXPECT_EQ(event.Kind,
                 type == SDL_KEYDOWN ? THostEvent::EKind::KeyDown : THostEvent::EKind::KeyUp);
       EXPECT_EQ(event.Key, c.code);
-      EXPECT_STREQ(event.KeyName, c.name);
     }
   }
 }
@@ -228,14 +229,17 @@ TEST(SdlKeys, AKeyIsReleasedWithTheCodeItWasPressedWith) {
   EXPECT_FALSE(TranslateEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a), keyboard, event));
 }
 
-TEST(SdlKeys, EveryScriptKeyNameHasItsPlaceOnTheKeyboard) {
-  for (const TSdlKey& key : SdlKeys()) {
-    EXPECT_EQ(KeyAtPosition(key.Scancode), &key) << key.Name;
-    EXPECT_EQ(FindKeyName(key.Name)->Code, key.Code) << key.Name;
-    // What SDL itself calls that position, for the keys whose names agree.
-    if (std::string_view(key.Name).size() == 1) {
-      EXPECT_STREQ(SDL_GetScancodeName(key.Scancode), key.Name);
-    }
+TEST(SdlKeys, EveryScriptKeyHasItsPlaceOnTheKeyboard) {
+  const auto keys = SdlKeys();
+  for (const TKeyName& name : KeyNames()) {
+    // The position that gives the key's code; for one-character names, the one SDL
+    // itself calls so.
+    const auto found = std::find_if(keys.begin(), keys.end(), [&name](const TSdlKey& key) {
+      return key.Code == name.Code && KeyAtPosition(key.Scancode) == key.Code &&
+             (std::string_view(name.Name).size() != 1 ||
+              std::string_view(SDL_GetScancodeName(key.Scancode)) == name.Name);
+    });
+    EXPECT_NE(found, keys.end()) << name.Name;
   }
 }
 

@@ -14,10 +14,10 @@
 
 #include "game/sprite_classes.h"
 #include "headless_game.h"
-#include "host/key_names.h"
 #include "player/player1.h"
 #include "player/player2.h"
 #include "replay/input_script.h"
+#include "replay/key_names.h"
 #include "scripts/random_script.h"
 #include "session/script_player.h"
 

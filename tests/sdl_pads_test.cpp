@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "host/key_names.h"
+#include "input/key_assigns.h"
+#include "replay/key_names.h"
 
 namespace {
 
@@ -40,6 +42,13 @@ class TVirtualPad {
   SDL_Joystick* joystick_;
 };
 
+// The script name of a key the pads press (the first of its code).
+std::string Name(std::uint16_t code) {
+  for (const TKeyName& key : KeyNames())
+    if (key.Code == code) return key.Name;
+  return "?";
+}
+
 class SdlPads : public ::testing::Test {
  protected:
   // What the pads tell the game after SDL's pending events, as script-like lines.
@@ -50,8 +59,7 @@ class SdlPads : public ::testing::Test {
     THostEvent event;
     while (pads->NextEvent(event)) {
       const bool down = event.Kind == THostEvent::EKind::KeyDown;
-      EXPECT_EQ(event.Key, FindKeyName(event.KeyName)->Code);
-      lines.push_back(std::string(down ? "down " : "up ") + event.KeyName);
+      lines.push_back(std::string(down ? "down " : "up ") + Name(event.Key));
     }
     return lines;
   }
@@ -59,21 +67,21 @@ class SdlPads : public ::testing::Test {
     std::bitset<256> down;
     pads->AddHeld(down);
     std::vector<std::string> names;
-    for (const TKeyName& key : KeyNames())
-      if (down[key.Code] && std::string(key.Name) != "KPEnter") names.push_back(key.Name);
+    for (std::size_t code = 0; code < down.size(); ++code)
+      if (down[code]) names.push_back(Name(static_cast<std::uint16_t>(code)));
+    std::sort(names.begin(), names.end());
     return names;
   }
   // A key event of the keyboard; whether it goes on to the game.
   bool Keyboard(THostEvent::EKind kind, const char* name) {
     THostEvent event;
     event.Kind = kind;
-    event.KeyName = FindKeyName(name)->Name;
     event.Key = FindKeyName(name)->Code;
     return pads->PassKeyboard(event);
   }
 
   void Start(int first_player) {
-    pads.emplace(first_player);
+    pads.emplace(first_player, PlayerKeys);
     Events();
   }
 

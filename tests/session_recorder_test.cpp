@@ -26,7 +26,7 @@ void Post(THeadlessGame& game, THostEvent::EKind kind) {
 }
 
 void PostKey(THeadlessGame& game, THostEvent::EKind kind, const char* name) {
-  game.host.PostKey(kind, *FindKeyName(name));
+  game.host.PostKey(kind, FindKeyName(name)->Code, KeyPosition(*FindKeyName(name)));
 }
 
 class SessionRecorderTest : public GameTest {

@@ -14,7 +14,6 @@ struct THostEvent {
   EKind Kind = EKind::Close;
   std::uint16_t Key = 0;      // virtual-key code under the current layout (0: none)
   bool Repeat = false;        // a key-down sent again while the key is held
-  const char* KeyName = "";   // the key's name in input scripts, "" for keys without one
   int Width = 0, Height = 0;  // Resized: the new client size
 };
 

@@ -1,21 +1,30 @@
 #include "replay/control_keys.h"
 
+#include <algorithm>
 #include <array>
+
+#include "input/key_assigns.h"
 
 namespace {
 
+const TKeyName* NameOf(std::uint16_t code) {
+  const auto names = KeyNames();
+  return &*std::find_if(names.begin(), names.end(),
+                        [code](const TKeyName& key) { return key.Code == code; });
+}
+
 std::array<TControlKey, 10> MakeControlKeys() {
   // Player 1 plays by position and player 2 by the letter: a US keyboard gives both.
-  const auto key = [](const char* name, bool TPlaneControls::*control,
-                      TPlaneControls TFrameInput::*plane) {
-    return TControlKey{FindKeyName(name), control, plane};
-  };
-  using C = TPlaneControls;
-  constexpr auto p1 = &TFrameInput::Player1, p2 = &TFrameInput::Player2;
-  return {key("Up", &C::Up, p1),       key("Down", &C::Down, p1), key("Left", &C::Left, p1),
-          key("Right", &C::Right, p1), key("X", &C::Fire, p1),    key("W", &C::Up, p2),
-          key("S", &C::Down, p2),      key("A", &C::Left, p2),    key("D", &C::Right, p2),
-          key("Q", &C::Fire, p2)};
+  constexpr std::array<bool TPlaneControls::*, 5> controls = {
+      &TPlaneControls::Up, &TPlaneControls::Down, &TPlaneControls::Left, &TPlaneControls::Right,
+      &TPlaneControls::Fire};
+  constexpr std::array<TPlaneControls TFrameInput::*, 2> planes = {&TFrameInput::Player1,
+                                                                   &TFrameInput::Player2};
+  std::array<TControlKey, 10> keys;
+  for (std::size_t p = 0; p < planes.size(); ++p)
+    for (std::size_t c = 0; c < controls.size(); ++c)
+      keys[p * controls.size() + c] = {NameOf(PlayerKeys[p][c]), controls[c], planes[p]};
+  return keys;
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 #pragma once
-// The key a script presses for each control of each plane: one of the keys the
-// game gives that control, so that the runner, playing the script as keys, holds
-// exactly what the recorded game's planes held.
+// The key a script presses for each control of each plane (the game's
+// PlayerKeys), so that the runner, playing the script as keys, holds exactly what
+// the recorded game's planes held.
 #include <span>
 
-#include "host/key_names.h"
 #include "input/plane_controls.h"
+#include "replay/key_names.h"
 
 struct TControlKey {
-  const TKeyName* Key;
-  bool TPlaneControls::*Control;
-  TPlaneControls TFrameInput::*Plane;
+  const TKeyName* Key = nullptr;
+  bool TPlaneControls::*Control = nullptr;
+  TPlaneControls TFrameInput::*Plane = nullptr;
 
   bool Held(const TFrameInput& input) const { return input.*Plane.*Control; }
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/key_names.h"
+#include "replay/key_names.h"
 
 struct TScriptEvent {
   enum class EKind { Down, Up, Unready };

@@ -14,8 +14,12 @@ void TScriptPlayer::Frame() {
     const TScriptEvent& event = script_[next_];
     switch (event.Kind) {
       case TScriptEvent::EKind::Unready: host_.SurfaceLost = true; break;
-      case TScriptEvent::EKind::Down: host_.PostKey(THostEvent::EKind::KeyDown, *event.Key); break;
-      case TScriptEvent::EKind::Up: host_.PostKey(THostEvent::EKind::KeyUp, *event.Key); break;
+      case TScriptEvent::EKind::Down:
+        host_.PostKey(THostEvent::EKind::KeyDown, event.Key->Code, KeyPosition(*event.Key));
+        break;
+      case TScriptEvent::EKind::Up:
+        host_.PostKey(THostEvent::EKind::KeyUp, event.Key->Code, KeyPosition(*event.Key));
+        break;
     }
   }
   session_.Step();

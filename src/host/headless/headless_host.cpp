@@ -11,19 +11,17 @@ bool THeadlessHost::NextEvent(THostEvent& event) {
   return true;
 }
 
-void THeadlessHost::Post(const THostEvent& event) {
-  using K = THostEvent::EKind;
-  if (event.Kind == K::KeyDown) held_.insert(event.KeyName);
-  if (event.Kind == K::KeyUp) held_.erase(event.KeyName);
-  events_.push_back(event);
-}
+void THeadlessHost::Post(const THostEvent& event) { events_.push_back(event); }
 
-void THeadlessHost::PostKey(THostEvent::EKind kind, const TKeyName& key) {
+void THeadlessHost::PostKey(THostEvent::EKind kind, std::uint16_t code, int position) {
   THostEvent event;
   event.Kind = kind;
-  event.Key = key.Code;
-  event.KeyName = key.Name;
-  event.Repeat = kind == THostEvent::EKind::KeyDown && Held(key.Name);
+  event.Key = code;
+  event.Repeat = kind == THostEvent::EKind::KeyDown && Held(position);
+  if (kind == THostEvent::EKind::KeyDown)
+    held_[position] = code;
+  else
+    held_.erase(position);
   Post(event);
 }
 
@@ -43,6 +41,6 @@ void THeadlessHost::ShowError(const std::string& message) {
 
 void THeadlessHost::ReadKeyboard(std::bitset<256>& down) {
   down.reset();
-  for (const std::string& name : held_)
-    if (const TKeyName* key = FindKeyName(name)) down.set(key->Code);
+  for (const auto& [position, code] : held_)
+    if (code < down.size()) down.set(code);
 }

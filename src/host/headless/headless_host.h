@@ -3,13 +3,13 @@
 // keys pressed and released by the caller, a clock the caller sets, and a
 // "present" that copies the back surface once. Tests, benchmarks and the
 // runner play the game through it.
+#include <cstdint>
 #include <deque>
 #include <iosfwd>
-#include <set>
+#include <map>
 #include <string>
 
 #include "host/host.h"
-#include "host/key_names.h"
 
 class THeadlessHost : public THost {
  public:
@@ -31,13 +31,15 @@ class THeadlessHost : public THost {
   void ReadKeyboard(std::bitset<256>& down) override;
   bool IsForeground() override { return Foreground; }
 
-  // Queues an event for NextEvent; a key event also changes the held state
-  // that ReadKeyboard reports (keys go by KeyName, as by position).
+  // Queues an event for NextEvent.
   void Post(const THostEvent& event);
-  // Presses (KeyDown) or releases (KeyUp) `key` as the window would: a press of a
-  // key already held is a repeat.
-  void PostKey(THostEvent::EKind kind, const TKeyName& key);
-  bool Held(const std::string& key_name) const { return held_.count(key_name) != 0; }
+  // Presses (KeyDown) or releases (KeyUp) the key at `position` (any number that tells
+  // the keyboard's keys apart) whose virtual-key code is `code` on a US keyboard, as the
+  // window would: its held state changes for ReadKeyboard, and a press of a key already
+  // held is a repeat. Two keys of one code (Return and the numeric pad's Enter) are two
+  // positions: the code stays down until both are up.
+  void PostKey(THostEvent::EKind kind, std::uint16_t code, int position);
+  bool Held(int position) const { return held_.contains(position); }
 
   std::uint32_t Clock = 0;
   bool Foreground = true;
@@ -51,7 +53,7 @@ class THeadlessHost : public THost {
  private:
   std::ostream& errors_out_;
   std::deque<THostEvent> events_;
-  std::set<std::string> held_;
+  std::map<int, std::uint16_t> held_;  // position -> code
   TSurface shown_{0, 0};
   int presents_ = 0;
   int errors_ = 0;

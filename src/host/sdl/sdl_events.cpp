@@ -18,8 +18,6 @@ bool TranslateEvent(const SDL_Event& sdl, TSdlKeyboard& keyboard, THostEvent& ev
       if (event.Key == 0) return false;
       event.Kind = down ? K::KeyDown : K::KeyUp;
       event.Repeat = sdl.key.repeat != 0;
-      const TSdlKey* position = KeyAtPosition(key.scancode);
-      event.KeyName = position ? position->Name : "";
       return true;
     }
     case SDL_WINDOWEVENT:

@@ -40,7 +40,7 @@ TSdlHost::TSdlHost(const char* caption, int left, int top, int width, int height
     SDL_Quit();
     throw std::runtime_error(error);
   }
-  pads_.emplace(options_.PadPlayer);
+  pads_.emplace(options_.PadPlayer, options_.PadKeys);
   // Made while the window is hidden: SDL may have to make the window anew for a renderer.
   MeasureRefresh();
   if (!options_.Fps && refresh_hz_ > kUsualRefresh)

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "host/host.h"
+#include "host/sdl/pad_keys.h"
 #include "host/sdl/sdl_keyboard.h"
 #include "host/sdl/sdl_pads.h"
 #include "host/sdl/sdl_scale.h"
@@ -29,6 +30,7 @@ struct TSdlHostOptions {
   bool Fullscreen = false;  // starts on the full screen (Alt+Enter or F11 switch back)
   int Fps = 0;              // frames per second; 0: one per display refresh
   int PadPlayer = 1;        // the player the first gamepad plays
+  TPadKeys PadKeys{};       // the keys a gamepad presses for each player; none: pads do nothing
   EPresentation Present = EPresentation::Auto;  // a driver whose presents mislead can force one
 };
 

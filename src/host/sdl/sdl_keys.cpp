@@ -3,37 +3,31 @@
 #include <algorithm>
 #include <vector>
 
-#include "host/key_names.h"
-
 namespace {
 
-// SDL's position of every named key, in the order of KeyNames().
 std::vector<TSdlKey> MakeKeys() {
-  std::vector<int> sdl;
-  for (int i = 0; i < 26; ++i) sdl.push_back(SDL_SCANCODE_A + i);
-  // SDL counts the digit row and the numeric pad from 1 to 9, then 0.
-  sdl.push_back(SDL_SCANCODE_0);
-  for (int i = 0; i < 9; ++i) sdl.push_back(SDL_SCANCODE_1 + i);
-  sdl.push_back(SDL_SCANCODE_UP);
-  sdl.push_back(SDL_SCANCODE_DOWN);
-  sdl.push_back(SDL_SCANCODE_LEFT);
-  sdl.push_back(SDL_SCANCODE_RIGHT);
-  sdl.push_back(SDL_SCANCODE_SPACE);
-  sdl.push_back(SDL_SCANCODE_RETURN);
-  sdl.push_back(SDL_SCANCODE_KP_ENTER);
-  sdl.push_back(SDL_SCANCODE_KP_0);
-  for (int i = 0; i < 9; ++i) sdl.push_back(SDL_SCANCODE_KP_1 + i);
-  for (int i = 0; i < 12; ++i) sdl.push_back(SDL_SCANCODE_F1 + i);
-  sdl.push_back(SDL_SCANCODE_LSHIFT);
-  sdl.push_back(SDL_SCANCODE_RSHIFT);
-  sdl.push_back(SDL_SCANCODE_LCTRL);
-  sdl.push_back(SDL_SCANCODE_RCTRL);
-
-  const auto names = KeyNames();
-  SDL_assert_release(sdl.size() == names.size());
   std::vector<TSdlKey> keys;
-  for (std::size_t i = 0; i < names.size(); ++i)
-    keys.push_back({static_cast<SDL_Scancode>(sdl[i]), names[i].Code, names[i].Name});
+  const auto add = [&keys](int scancode, int code) {
+    keys.push_back({static_cast<SDL_Scancode>(scancode), static_cast<std::uint16_t>(code)});
+  };
+  for (int i = 0; i < 26; ++i) add(SDL_SCANCODE_A + i, 'A' + i);
+  // SDL counts the digit row and the numeric pad from 1 to 9, then 0.
+  add(SDL_SCANCODE_0, '0');
+  for (int i = 0; i < 9; ++i) add(SDL_SCANCODE_1 + i, '1' + i);
+  add(SDL_SCANCODE_UP, 0x26);
+  add(SDL_SCANCODE_DOWN, 0x28);
+  add(SDL_SCANCODE_LEFT, 0x25);
+  add(SDL_SCANCODE_RIGHT, 0x27);
+  add(SDL_SCANCODE_SPACE, 0x20);
+  add(SDL_SCANCODE_RETURN, 0x0D);
+  add(SDL_SCANCODE_KP_ENTER, 0x0D);
+  add(SDL_SCANCODE_KP_0, 0x60);
+  for (int i = 0; i < 9; ++i) add(SDL_SCANCODE_KP_1 + i, 0x61 + i);
+  for (int i = 0; i < 12; ++i) add(SDL_SCANCODE_F1 + i, 0x70 + i);
+  add(SDL_SCANCODE_LSHIFT, 0x10);
+  add(SDL_SCANCODE_RSHIFT, 0x10);
+  add(SDL_SCANCODE_LCTRL, 0x11);
+  add(SDL_SCANCODE_RCTRL, 0x11);
   return keys;
 }
 
@@ -46,12 +40,12 @@ const std::vector<TSdlKey>& Keys() {
 
 std::span<const TSdlKey> SdlKeys() { return Keys(); }
 
-const TSdlKey* KeyAtPosition(SDL_Scancode scancode) {
+std::uint16_t KeyAtPosition(SDL_Scancode scancode) {
   const auto& keys = Keys();
   const auto found = std::find_if(keys.begin(), keys.end(), [scancode](const TSdlKey& key) {
     return key.Scancode == scancode;
   });
-  return found == keys.end() ? nullptr : &*found;
+  return found == keys.end() ? 0 : found->Code;
 }
 
 std::uint16_t VirtualKeyOf(SDL_Scancode scancode, SDL_Keycode keycode) {
@@ -63,6 +57,5 @@ std::uint16_t VirtualKeyOf(SDL_Scancode scancode, SDL_Keycode keycode) {
     return static_cast<std::uint16_t>('A' + keycode - SDLK_a);
   if (keycode >= SDLK_0 && keycode <= SDLK_9)
     return static_cast<std::uint16_t>('0' + keycode - SDLK_0);
-  const TSdlKey* key = KeyAtPosition(scancode);
-  return key ? key->Code : 0;
+  return KeyAtPosition(scancode);
 }

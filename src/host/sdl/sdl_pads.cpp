@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "host/key_names.h"
-
 namespace {
 
 // A stick pushed less than about a quarter of the way is at rest (worn sticks drift).
@@ -11,13 +9,16 @@ constexpr Sint16 kDeadZone = 8000;
 // The right trigger fires from half way down.
 constexpr Sint16 kTriggerPress = 16384;
 
-// Each player's keys in the order up, down, left, right, fire.
-constexpr std::array<std::array<const char*, 5>, 2> kPlayerKeys = {{
-    {"Up", "Down", "Left", "Right", "X"},
-    {"W", "S", "A", "D", "Q"},
-}};
+THostEvent KeyEvent(THostEvent::EKind kind, std::uint16_t key) {
+  THostEvent event;
+  event.Kind = kind;
+  event.Key = key;
+  return event;
+}
 
-std::set<std::string_view> KeysOf(SDL_GameController* pad, int player) {
+}  // namespace
+
+std::set<std::uint16_t> TSdlPads::KeysOf(SDL_GameController* pad, int player) const {
   const auto button = [pad](SDL_GameControllerButton b) {
     return SDL_GameControllerGetButton(pad, b) != 0;
   };
@@ -31,24 +32,13 @@ std::set<std::string_view> KeysOf(SDL_GameController* pad, int player) {
       button(SDL_CONTROLLER_BUTTON_A) ||
           SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) >= kTriggerPress,
   };
-  std::set<std::string_view> keys;
+  std::set<std::uint16_t> keys;
   for (int i = 0; i < 5; ++i)
-    if (held[i]) keys.insert(FindKeyName(kPlayerKeys[player - 1][i])->Name);
+    if (held[i] && keys_[player - 1][i]) keys.insert(keys_[player - 1][i]);
   return keys;
 }
 
-THostEvent KeyEvent(THostEvent::EKind kind, std::string_view name) {
-  const TKeyName* key = FindKeyName(name);
-  THostEvent event;
-  event.Kind = kind;
-  event.Key = key->Code;
-  event.KeyName = key->Name;
-  return event;
-}
-
-}  // namespace
-
-TSdlPads::TSdlPads(int first_player) {
+TSdlPads::TSdlPads(int first_player, const TPadKeys& keys) : keys_(keys) {
   started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   pads_[0].Player = first_player;
   pads_[1].Player = 3 - first_player;
@@ -99,23 +89,21 @@ void TSdlPads::Connect() {
 void TSdlPads::Update(bool focused) {
   using K = THostEvent::EKind;
   for (TPad& pad : pads_) {
-    const std::set<std::string_view> now = focused && pad.Controller
-                                               ? KeysOf(pad.Controller, pad.Player)
-                                               : std::set<std::string_view>{};
-    for (const std::string_view name : pad.Held)
-      if (!now.count(name) && !HeldElsewhere(name, &pad))
-        events_.push_back(KeyEvent(K::KeyUp, name));
-    for (const std::string_view name : now)
-      if (!pad.Held.count(name) && !HeldElsewhere(name, &pad))
-        events_.push_back(KeyEvent(K::KeyDown, name));
+    const std::set<std::uint16_t> now =
+        focused && pad.Controller ? KeysOf(pad.Controller, pad.Player) : std::set<std::uint16_t>{};
+    for (const std::uint16_t key : pad.Held)
+      if (!now.count(key) && !HeldElsewhere(key, &pad)) events_.push_back(KeyEvent(K::KeyUp, key));
+    for (const std::uint16_t key : now)
+      if (!pad.Held.count(key) && !HeldElsewhere(key, &pad))
+        events_.push_back(KeyEvent(K::KeyDown, key));
     pad.Held = now;
   }
 }
 
-bool TSdlPads::HeldElsewhere(std::string_view name, const TPad* except) const {
-  return keyboard_held_.count(name) ||
-         std::any_of(pads_.begin(), pads_.end(),
-                     [&](const TPad& pad) { return &pad != except && pad.Held.count(name); });
+bool TSdlPads::HeldElsewhere(std::uint16_t key, const TPad* except) const {
+  return keyboard_held_.count(key) || std::any_of(pads_.begin(), pads_.end(), [&](const TPad& pad) {
+           return &pad != except && pad.Held.count(key);
+         });
 }
 
 bool TSdlPads::NextEvent(THostEvent& event) {
@@ -129,14 +117,15 @@ bool TSdlPads::PassKeyboard(const THostEvent& event) {
   using K = THostEvent::EKind;
   if (event.Kind != K::KeyDown && event.Kind != K::KeyUp) return true;
   if (event.Kind == K::KeyDown) {
-    keyboard_held_.insert(event.KeyName);
+    keyboard_held_.insert(event.Key);
     return true;
   }
-  keyboard_held_.erase(event.KeyName);
-  return !HeldElsewhere(event.KeyName, nullptr);
+  keyboard_held_.erase(event.Key);
+  return !HeldElsewhere(event.Key, nullptr);
 }
 
 void TSdlPads::AddHeld(std::bitset<256>& down) const {
   for (const TPad& pad : pads_)
-    for (const std::string_view name : pad.Held) down.set(FindKeyName(name)->Code);
+    for (const std::uint16_t key : pad.Held)
+      if (key < down.size()) down.set(key);
 }

@@ -2,24 +2,25 @@
 // Game controllers as the players' own keys. Up to two pads join the players in
 // the order they are connected (the first plays `first_player`, the second the
 // other one); each pad's stick, d-pad, south button and right trigger become
-// the key events and held keys of its player's keys, so the game, a recording
-// and its replay see nothing but keys. A key held by a pad and by the keyboard
-// stays held until both let go.
+// the key events and held keys of the keys its player was given, so the game sees
+// nothing but keys. A key held by a pad and by the keyboard stays held until both
+// let go.
 #include <SDL.h>
 
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <deque>
 #include <set>
-#include <string_view>
 
 #include "host/host.h"
+#include "host/sdl/pad_keys.h"
 
 class TSdlPads {
  public:
   // Starts SDL's game-controller support (pads already connected announce themselves
   // as events); without it there are simply no pads.
-  explicit TSdlPads(int first_player);
+  TSdlPads(int first_player, const TPadKeys& keys);
   ~TSdlPads();
   TSdlPads(const TSdlPads&) = delete;
   TSdlPads& operator=(const TSdlPads&) = delete;
@@ -41,15 +42,17 @@ class TSdlPads {
     SDL_GameController* Controller = nullptr;
     SDL_JoystickID Id = -1;
     int Player = 1;
-    std::set<std::string_view> Held;  // key names
+    std::set<std::uint16_t> Held;
   };
 
   void Connect();
   void Update(bool focused);
-  bool HeldElsewhere(std::string_view name, const TPad* except) const;
+  std::set<std::uint16_t> KeysOf(SDL_GameController* pad, int player) const;
+  bool HeldElsewhere(std::uint16_t key, const TPad* except) const;
 
+  TPadKeys keys_;
   std::array<TPad, 2> pads_;
-  std::set<std::string_view> keyboard_held_;
+  std::set<std::uint16_t> keyboard_held_;
   std::deque<THostEvent> events_;
   bool started_ = false;
 };

@@ -1,4 +1,4 @@
-#include "host/key_names.h"
+#include "replay/key_names.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,2 @@
+// The engine knows no game: this must not build.
+#include "game/form1.h"

@@ -1,0 +1,2 @@
+// The host knows no engine: this must not build.
+#include "engine/sprite.h"

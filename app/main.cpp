@@ -22,6 +22,7 @@
 #include "cli/command_line.h"
 #include "game/playfield.h"
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_pacing.h"
 #include "host/sdl/sdl_platform.h"
 #include "io/output_set.h"
 #include "io/shared_file.h"
@@ -82,9 +83,9 @@ int Play(const TOptions& options) {
   if (options.trace) roles.push_back({"--trace", *options.trace});
   if (const std::string shared = SharedFile(roles); !shared.empty()) throw EUsage(shared);
 
-  auto window =
-      std::make_unique<TSdlHost>("TwinFire", 192, 107, kWindowWidth, kWindowHeight, options.host);
-  TSdlHost& host = *window;
+  auto window = std::make_unique<TSdlHost>(
+      TWindowPlace{"TwinFire", 192, 107, kWindowWidth, kWindowHeight}, options.host);
+  TSdlPacing pacing(*window, options.host.Fps);
   // Opened only once there is a display, and before the window shows.
   TOutputSet outputs(kProgram, std::cerr);
   std::ostream* record = outputs.Open(options.record);
@@ -97,7 +98,7 @@ int Play(const TOptions& options) {
     // and the game goes on.
     while (session.Step()) {
       outputs.Check();
-      host.Wait(session.FramesRunning());
+      pacing.Wait(session.FramesRunning());
     }
   } catch (const std::exception& error) {
     std::cerr << kProgram << ": " << error.what() << '\n';

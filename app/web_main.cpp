@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   }
   try {
     page.session = std::make_unique<TSession>(
-        std::make_unique<TSdlHost>("TwinFire", 0, 0, 640, 480), TSessionRecording{&page.script});
+        std::make_unique<TSdlHost>(TWindowPlace{"TwinFire", 0, 0, 640, 480}), TSessionRecording{&page.script});
   } catch (const std::exception& error) {
     PageFailed(error.what());
     return 1;

@@ -8,6 +8,9 @@
 // several, and throws std::runtime_error with a plain message when there is no display.
 void PrepareVideo();
 
+// What only the native programs need, whose own loop paces the game and whose own main
+// runs the program: in the browser, the page's animation frames and the page do.
+
 // Sleeps until `deadline`, as precisely as the platform's timers allow.
 void SleepUntil(std::chrono::steady_clock::time_point deadline);
 

@@ -4,9 +4,16 @@
 #include <chrono>
 #include <functional>
 
+struct SDL_Window;
+
 // Called before SDL starts its video: chooses the video driver where the platform has
 // several, and throws std::runtime_error with a plain message when there is no display.
 void PrepareVideo();
+
+// The size `window` has on the display, where the platform can know it better than SDL,
+// which takes a size it asked for as granted (the full screen, asked of an X server
+// without a window manager, is never given); false where SDL's word is all there is.
+bool WindowSizeOnDisplay(SDL_Window* window, int& width, int& height);
 
 // What only the native programs need, whose own loop paces the game and whose own main
 // runs the program: in the browser, the page's animation frames and the page do.

@@ -1,5 +1,6 @@
 #include "host/sdl/sdl_presentation.h"
 
+#include <algorithm>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -145,8 +146,14 @@ void TSdlPresentation::Present(const TSurface& back) {
 }
 
 TPlacement TSdlPresentation::Placement(int width, int height, const TSurface& back) const {
-  return window_.Fullscreen() ? FitPicture(width, height, back.Width(), back.Height())
-                              : TPlacement{window_.Scale(), 0, 0};
+  if (!window_.Fullscreen()) return {window_.Scale(), 0, 0};
+  // For the window as it is on the display, which is not the full screen SDL asked for
+  // where nobody made it so (an X server without a window manager); from the top left of
+  // the target, the part of it that such a window shows.
+  int shown_width = 0, shown_height = 0;
+  window_.ShownSize(shown_width, shown_height);
+  return FitPicture(std::min(width, shown_width), std::min(height, shown_height), back.Width(),
+                    back.Height());
 }
 
 void TSdlPresentation::PresentOnVsync(const TSurface& back) {

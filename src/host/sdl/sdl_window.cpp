@@ -66,7 +66,7 @@ int TSdlWindow::Logical(int window_size, int picture_size) const {
 }
 
 void TSdlWindow::ShownSize(int& width, int& height) const {
-  SDL_GetWindowSize(window_, &width, &height);
+  if (!WindowSizeOnDisplay(window_, width, height)) SDL_GetWindowSize(window_, &width, &height);
 }
 
 bool TSdlWindow::NextEvent(THostEvent& event,

@@ -40,6 +40,9 @@ EM_BOOL OnBrowserResize(int, const EmscriptenUiEvent*, void*) {
 
 }  // namespace
 
+// The canvas is where SDL puts it.
+bool WindowSizeOnDisplay(SDL_Window*, int&, int&) { return false; }
+
 void PrepareVideo() {
   SDL_AddEventWatch(WatchVisibility, nullptr);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE,

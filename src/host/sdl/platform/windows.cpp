@@ -75,6 +75,9 @@ class TCollected {
 
 void PrepareVideo() {}
 
+// Windows tells SDL every size it gives a window, the full screen's too.
+bool WindowSizeOnDisplay(SDL_Window*, int&, int&) { return false; }
+
 void SleepUntil(std::chrono::steady_clock::time_point deadline) {
   static TPreciseSleep sleep;
   const auto wait = deadline - std::chrono::steady_clock::now();

@@ -12,6 +12,20 @@ namespace {
 
 std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
+// Window pixels per picture pixel that fit the usable part of the display the window
+// opens on (the first: the place's corner is on it); one line says so when that is fewer
+// than asked.
+int ScaleThatFits(int asked, int width, int height) {
+  SDL_Rect usable{};
+  if (asked == 1 || SDL_GetDisplayUsableBounds(0, &usable) != 0) return asked;
+  const int scale = FittingScale(asked, width, height, usable.w, usable.h);
+  if (scale != asked)
+    std::cerr << "twinfire: a window " << asked << " times larger (" << width * asked << " x "
+              << height * asked << ") does not fit the display (" << usable.w << " x "
+              << usable.h << " usable): " << scale << " times instead\n";
+  return scale;
+}
+
 }  // namespace
 
 TSdlWindow::TSdlWindow(const TWindowPlace& place, const TSdlHostOptions& options)
@@ -25,6 +39,7 @@ TSdlWindow::TSdlWindow(const TWindowPlace& place, const TSdlHostOptions& options
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   PrepareVideo();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SdlError("cannot open a display"));
+  scale_ = ScaleThatFits(scale_, width_, height_);
   window_ = SDL_CreateWindow(
       place.Caption, place.Left, place.Top, width_ * scale_, height_ * scale_,
       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));

@@ -90,6 +90,12 @@ int Play(const TOptions& options) {
   TOutputSet outputs(kProgram, std::cerr);
   std::ostream* record = outputs.Open(options.record);
   std::ostream* trace = outputs.Open(options.trace);
+  // The platform ends the program where the display goes away for good: what was
+  // recorded up to then is kept.
+  WhenDisplayLost([&outputs](const std::string& why) {
+    std::cerr << kProgram << ": " << why << '\n';
+    outputs.Commit();
+  });
   bool played = true;
   try {
     TSession session(std::move(window), {record, trace});
@@ -105,7 +111,9 @@ int Play(const TOptions& options) {
     played = false;
   }
   // What was recorded up to a failure of the display is complete: it is kept.
-  return outputs.Commit() && played ? 0 : 1;
+  const bool committed = outputs.Commit();
+  WhenDisplayLost(nullptr);
+  return committed && played ? 0 : 1;
 }
 
 }  // namespace

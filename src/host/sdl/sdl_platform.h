@@ -3,6 +3,7 @@
 // platform has one file in platform/, and the build picks the one it targets.
 #include <chrono>
 #include <functional>
+#include <string>
 
 struct SDL_Window;
 
@@ -20,6 +21,13 @@ bool WindowSizeOnDisplay(SDL_Window* window, int& width, int& height);
 
 // Sleeps until `deadline`, as precisely as the platform's timers allow.
 void SleepUntil(std::chrono::steady_clock::time_point deadline);
+
+// Where the platform can lose the display for good while the program runs (the X server
+// closed the connection: xkill, a display server that crashed), neither SDL nor the game
+// can go on, and the platform ends the program with status 1 from wherever it finds out,
+// deep in the display's library; `lost` is called first, with the reason, and may keep
+// what can be kept. An empty `lost` takes the last one back.
+void WhenDisplayLost(std::function<void(const std::string& why)> lost);
 
 // Runs the whole program (`program` returns its exit status) so that what it says
 // reaches the player. Where it has no standard error (a Windows program started from

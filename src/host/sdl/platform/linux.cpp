@@ -4,11 +4,41 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "host/sdl/sdl_platform.h"
+
+namespace {
+
+std::function<void(const std::string&)>& DisplayLost() {
+  static std::function<void(const std::string&)> lost;
+  return lost;
+}
+
+// Xlib calls this when the connection to the X server fails, and ends the program itself
+// should it return; SDL sets no handler of its own. Whatever SDL was doing is left
+// half done, so nothing of it is undone on the way out: no destructors, no atexit.
+int OnConnectionLost(Display*) {
+  if (auto lost = std::exchange(DisplayLost(), nullptr))
+    lost("the display is gone (the connection to the X server closed)");
+  std::cout.flush();
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+
+}  // namespace
+
+void WhenDisplayLost(std::function<void(const std::string& why)> lost) {
+  DisplayLost() = std::move(lost);
+  XSetIOErrorHandler(OnConnectionLost);
+}
 
 void PrepareVideo() {
   if (SDL_getenv("SDL_VIDEODRIVER")) return;  // the user's choice

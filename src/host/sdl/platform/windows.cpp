@@ -84,6 +84,9 @@ void SleepUntil(std::chrono::steady_clock::time_point deadline) {
   if (wait > std::chrono::steady_clock::duration::zero()) sleep(wait);
 }
 
+// Windows does not take the display away from a running program.
+void WhenDisplayLost(std::function<void(const std::string&)>) {}
+
 int ShowingMessages(const std::function<int()>& program) {
   if (HasHandle(STD_ERROR_HANDLE)) return program();
   std::optional<TCollected> answers;  // the help or the version, asked for without a console

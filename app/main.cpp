@@ -113,7 +113,7 @@ int Play(const TOptions& options) {
   // What was recorded up to a failure of the display is complete: it is kept.
   const bool committed = outputs.Commit();
   WhenDisplayLost(nullptr);
-  return committed && played ? 0 : 1;
+  return committed && played ? kExitPlayed : kExitFailed;
 }
 
 }  // namespace

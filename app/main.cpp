@@ -31,6 +31,8 @@
 namespace {
 
 constexpr char kProgram[] = "twinfire";
+// Where the window opens on the screen: its top left corner, where the game has always put it.
+constexpr int kWindowLeft = 192, kWindowTop = 107;
 
 struct TOptions {
   std::optional<std::string> record, trace;
@@ -84,7 +86,7 @@ int Play(const TOptions& options) {
   if (const std::string shared = SharedFile(roles); !shared.empty()) throw EUsage(shared);
 
   auto window = std::make_unique<TSdlHost>(
-      TWindowPlace{"TwinFire", 192, 107, kWindowWidth, kWindowHeight}, options.host);
+      TWindowPlace{"TwinFire", kWindowLeft, kWindowTop, kWindowWidth, kWindowHeight}, options.host);
   TSdlPacing pacing(*window, options.host.Fps);
   // Opened only once there is a display, and before the window shows.
   TOutputSet outputs(kProgram, std::cerr);

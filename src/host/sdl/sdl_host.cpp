@@ -7,8 +7,9 @@
 
 namespace {
 
-// The game was made for about 60 frames a second and runs one per refresh.
-constexpr int kUsualRefresh = 65;
+// The game was made for about 60 frames a second and runs one per refresh: above this
+// rate it runs noticeably faster than it was made to.
+constexpr int kFasterThanUsualHz = 65;
 
 // A fixed frame rate is the program's own pace, whatever the display could do.
 EPresentation PresentationFor(const TSdlHostOptions& options) {
@@ -19,7 +20,7 @@ EPresentation PresentationFor(const TSdlHostOptions& options) {
 
 TSdlHost::TSdlHost(const TWindowPlace& place, const TSdlHostOptions& options)
     : window_(std::make_unique<TSdlWindow>(place, options)) {
-  if (!options.Fps && window_->RefreshHz() > kUsualRefresh)
+  if (!options.Fps && window_->RefreshHz() > kFasterThanUsualHz)
     std::cerr << "twinfire: the display refreshes " << window_->RefreshHz()
               << " times a second and the game runs one frame per refresh, so faster than "
                  "usual; --fps 60 gives the usual speed\n";

@@ -21,9 +21,9 @@
 
 #include "cli/command_line.h"
 #include "game/playfield.h"
+#include "host/sdl/native_program.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_pacing.h"
-#include "host/sdl/sdl_platform.h"
 #include "io/output_set.h"
 #include "io/shared_file.h"
 #include "session/session.h"

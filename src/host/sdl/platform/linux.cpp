@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "host/sdl/native_program.h"
 #include "host/sdl/sdl_platform.h"
 
 namespace {

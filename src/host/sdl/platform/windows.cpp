@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "host/sdl/native_program.h"
 #include "host/sdl/sdl_platform.h"
 
 namespace {

@@ -150,10 +150,11 @@ TPlacement TSdlPresentation::Placement(int width, int height, const TSurface& ba
   // For the window as it is on the display, which is not the full screen SDL asked for
   // where nobody made it so (an X server without a window manager); from the top left of
   // the target, the part of it that such a window shows.
-  int shown_width = 0, shown_height = 0;
-  window_.ShownSize(shown_width, shown_height);
-  return FitPicture(std::min(width, shown_width), std::min(height, shown_height), back.Width(),
-                    back.Height());
+  if (int shown_width = 0, shown_height = 0; window_.ShownSize(shown_width, shown_height)) {
+    width = std::min(width, shown_width);
+    height = std::min(height, shown_height);
+  }
+  return FitPicture(width, height, back.Width(), back.Height());
 }
 
 void TSdlPresentation::PresentOnVsync(const TSurface& back) {

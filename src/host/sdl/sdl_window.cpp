@@ -80,8 +80,8 @@ int TSdlWindow::Logical(int window_size, int picture_size) const {
   return fullscreen_ ? picture_size : window_size / scale_;
 }
 
-void TSdlWindow::ShownSize(int& width, int& height) const {
-  if (!WindowSizeOnDisplay(window_, width, height)) SDL_GetWindowSize(window_, &width, &height);
+bool TSdlWindow::ShownSize(int& width, int& height) const {
+  return WindowSizeOnDisplay(window_, width, height);
 }
 
 bool TSdlWindow::NextEvent(THostEvent& event,

@@ -38,10 +38,10 @@ class TSdlWindow {
   // Window pixels per picture pixel in the window (the full screen fits its own).
   int Scale() const { return scale_; }
   bool Fullscreen() const { return fullscreen_; }
-  // The size the window has on the display now. Where the window manager did not do
-  // what SDL asked of it (no window manager to make a window the full screen), SDL
-  // reports the size it asked for, not this one.
-  void ShownSize(int& width, int& height) const;
+  // The size the window has on the display now, where the platform can tell: where the
+  // window manager did not do what SDL asked of it (none there to make a window the full
+  // screen), SDL reports the size it asked for, not this one. False elsewhere.
+  bool ShownSize(int& width, int& height) const;
 
   // Reads which display the window is on and its refresh rate again.
   void MeasureRefresh();

@@ -47,8 +47,7 @@ TCommandLine MakeCommandLine() {
       "Exit status: 0 playing, 1 the display failed, 2 a bad command line.",
       {{"--frames", "N", "stop after N frame calls, as twinfire-sim --frames N does",
         [](const std::string& value) {
-          page.limit =
-              WholeNumber("--frames", value, 0, std::numeric_limits<std::int64_t>::max());
+          page.limit = WholeNumber("--frames", value, 0, std::numeric_limits<std::int64_t>::max());
         }}});
 }
 
@@ -67,9 +66,8 @@ void Step() {
 // Starts the game on the page; the browser's animation frames step it from then on.
 int Start() {
   try {
-    page.session =
-        std::make_unique<TSession>(std::make_unique<TSdlHost>(Canvas()),
-                                   TSessionRecording{&page.script});
+    page.session = std::make_unique<TSession>(std::make_unique<TSdlHost>(Canvas()),
+                                              TSessionRecording{&page.script});
   } catch (const std::exception& error) {
     PageFailed(error.what());
     throw;  // and a line on the console, as every program's failure
@@ -95,6 +93,4 @@ EMSCRIPTEN_KEEPALIVE const char* twinfire_recording() {
 }
 }
 
-int main(int argc, char** argv) {
-  return RunProgram(MakeCommandLine(), argc, argv, Start);
-}
+int main(int argc, char** argv) { return RunProgram(MakeCommandLine(), argc, argv, Start); }

@@ -75,8 +75,8 @@ void TSdlPresentation::Choose() {
 
 bool TSdlPresentation::MakeRenderer() {
   if (!renderer_)
-    renderer_ = SDL_CreateRenderer(window_.Sdl(), -1,
-                                   SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    renderer_ =
+        SDL_CreateRenderer(window_.Sdl(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   return renderer_ != nullptr;
 }
 

@@ -55,8 +55,8 @@ TPlacement FitPicture(int window_width, int window_height, int picture_width, in
 
 int FittingScale(int asked, int picture_width, int picture_height, int display_width,
                  int display_height) {
-  return std::clamp(
-      std::min(display_width / picture_width, display_height / picture_height), 1, asked);
+  return std::clamp(std::min(display_width / picture_width, display_height / picture_height), 1,
+                    asked);
 }
 
 void ShowPicture(const TSurface& picture, TPlacement placement, SDL_Surface* target,

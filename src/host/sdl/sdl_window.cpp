@@ -21,8 +21,8 @@ int ScaleThatFits(int asked, int width, int height) {
   const int scale = FittingScale(asked, width, height, usable.w, usable.h);
   if (scale != asked)
     std::cerr << "twinfire: a window " << asked << " times larger (" << width * asked << " x "
-              << height * asked << ") does not fit the display (" << usable.w << " x "
-              << usable.h << " usable): " << scale << " times instead\n";
+              << height * asked << ") does not fit the display (" << usable.w << " x " << usable.h
+              << " usable): " << scale << " times instead\n";
   return scale;
 }
 
@@ -84,8 +84,7 @@ bool TSdlWindow::ShownSize(int& width, int& height) const {
   return WindowSizeOnDisplay(window_, width, height);
 }
 
-bool TSdlWindow::NextEvent(THostEvent& event,
-                           const std::function<void(const SDL_Event&)>& watch) {
+bool TSdlWindow::NextEvent(THostEvent& event, const std::function<void(const SDL_Event&)>& watch) {
   SDL_Event sdl;
   if (pads_->NextEvent(event)) return true;
   while (SDL_PollEvent(&sdl)) {

@@ -20,8 +20,9 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "host/sdl/native_program.h"
 #include "host/sdl/sdl_host.h"
-#include "host/sdl/sdl_platform.h"
+#include "host/sdl/sdl_pacing.h"
 #include "input/key_assigns.h"
 #include "io/output_set.h"
 #include "io/shared_file.h"
@@ -31,6 +32,8 @@
 namespace {
 
 constexpr char kProgram[] = "twinfire";
+// Where the window opens on the screen: its top left corner, where the game has always put it.
+constexpr int kWindowLeft = 192, kWindowTop = 107;
 
 struct TOptions {
   std::optional<std::string> record, trace;
@@ -83,13 +86,19 @@ int Play(const TOptions& options) {
   if (options.trace) roles.push_back({"--trace", *options.trace});
   if (const std::string shared = SharedFile(roles); !shared.empty()) throw EUsage(shared);
 
-  auto window =
-      std::make_unique<TSdlHost>("TwinFire", 192, 107, kWindowWidth, kWindowHeight, options.host);
-  TSdlHost& host = *window;
+  auto window = std::make_unique<TSdlHost>(
+      TWindowPlace{"TwinFire", kWindowLeft, kWindowTop, kWindowWidth, kWindowHeight}, options.host);
+  TSdlPacing pacing(*window, options.host.Fps);
   // Opened only once there is a display, and before the window shows.
   TOutputSet outputs(kProgram, std::cerr);
   std::ostream* record = outputs.Open(options.record);
   std::ostream* trace = outputs.Open(options.trace);
+  // The platform ends the program where the display goes away for good: what was
+  // recorded up to then is kept.
+  WhenDisplayLost([&outputs](const std::string& why) {
+    std::cerr << kProgram << ": " << why << '\n';
+    outputs.Commit();
+  });
   bool played = true;
   try {
     TSession session(std::move(window), {record, trace});
@@ -98,14 +107,16 @@ int Play(const TOptions& options) {
     // and the game goes on.
     while (session.Step()) {
       outputs.Check();
-      host.Wait(session.FramesRunning());
+      pacing.Wait(session.FramesRunning());
     }
   } catch (const std::exception& error) {
     std::cerr << kProgram << ": " << error.what() << '\n';
     played = false;
   }
   // What was recorded up to a failure of the display is complete: it is kept.
-  return outputs.Commit() && played ? 0 : 1;
+  const bool committed = outputs.Commit();
+  WhenDisplayLost(nullptr);
+  return committed && played ? kExitPlayed : kExitFailed;
 }
 
 }  // namespace

@@ -84,14 +84,14 @@ int Run(const TOptions& options) {
   for (std::int64_t frame = 0; frame < options.frames; ++frame) {
     player.Frame();
     // No use playing on into a file that takes nothing more.
-    if (!outputs.Check()) return 1;
+    if (!outputs.Check()) return kExitFailed;
   }
   if (screenshot) {
     const auto png = EncodePng(*session.Form().DXDraw.Surface(), TPngChannels::Rgb);
     screenshot->write(reinterpret_cast<const char*>(png.data()),
                       static_cast<std::streamsize>(png.size()));
   }
-  return outputs.Commit() ? 0 : 1;
+  return outputs.Commit() ? kExitPlayed : kExitFailed;
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
       return Run(options);
     } catch (const EScriptError& error) {
       std::cerr << kProgram << ": " << error.what() << '\n';
-      return 2;
+      return kExitBadInput;
     }
   });
 }

@@ -10,21 +10,22 @@
 // `twinfire --record` writes (twinfire_recording).
 #include <emscripten.h>
 
-#include <charconv>
 #include <cstdint>
-#include <iostream>
+#include <exception>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <string_view>
 
+#include "cli/command_line.h"
 #include "host/sdl/sdl_host.h"
 #include "input/key_assigns.h"
 #include "session/session.h"
+#include "sprites/playfield.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: twinfire [--frames N]";
+constexpr char kProgram[] = "twinfire";
 
 struct TPage {
   std::ostringstream script;
@@ -41,16 +42,18 @@ EM_JS(void, PageStopped, (double frames), { Module.onStopped(frames); });
 EM_JS(void, PagePaused, (bool paused), { Module.onPaused(paused); });
 EM_JS(void, PageFailed, (const char* message), { Module.onFailed(UTF8ToString(message)); });
 
-// Fills `limit` from the command line; says what is wrong with it, if anything.
-std::string ParseOptions(int argc, char** argv, std::int64_t& limit) {
-  if (argc == 1) return {};
-  const std::string_view value = argc == 3 ? argv[2] : "";
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), limit);
-  if (argc != 3 || std::string_view(argv[1]) != "--frames" || error != std::errc{} ||
-      end != value.data() + value.size() || limit < 0)
-    return kUsage;
-  return {};
+TCommandLine MakeCommandLine() {
+  return TCommandLine(
+      kProgram, "Plays TwinFire, two planes on one keyboard, in the page's canvas.",
+      "Exit status: 0 playing, 1 the display failed, 2 a bad command line.",
+      {{"--frames", "N", "stop after N frame calls, as twinfire-sim --frames N does",
+        [](const std::string& value) {
+          page.limit = WholeNumber("--frames", value, 0, std::numeric_limits<std::int64_t>::max());
+        }}});
 }
+
+// The page's canvas takes the whole game's picture; where it is on the page is the page's.
+TWindowPlace Canvas() { return {"TwinFire", 0, 0, kWindowWidth, kWindowHeight}; }
 
 void Step() {
   if (page.limit >= 0 && page.frames >= page.limit) {
@@ -59,6 +62,23 @@ void Step() {
     return;
   }
   if (!page.session->Step()) emscripten_cancel_main_loop();
+}
+
+// Starts the game on the page; the browser's animation frames step it from then on.
+int Start() {
+  try {
+    page.session = std::make_unique<TSession>(
+        std::make_unique<TSdlHost>(Canvas(), TSdlHostOptions{.PadKeys = PlayerKeys}),
+        TSessionRecording{&page.script});
+  } catch (const std::exception& error) {
+    PageFailed(error.what());
+    throw;  // and a line on the console, as every program's failure
+  }
+  page.session->Form().DXTimer.AddTickListener(&page, [] { ++page.frames; });
+  page.session->Application().AddActiveListener(&page, [](bool active) { PagePaused(!active); });
+  // 0 frames per second: once per animation frame. main returns; the page stays.
+  emscripten_set_main_loop(Step, 0, false);
+  return kExitPlayed;
 }
 
 }  // namespace
@@ -75,23 +95,4 @@ EMSCRIPTEN_KEEPALIVE const char* twinfire_recording() {
 }
 }
 
-int main(int argc, char** argv) {
-  if (const std::string error = ParseOptions(argc, argv, page.limit); !error.empty()) {
-    std::cerr << "twinfire: " << error << '\n';
-    return 2;
-  }
-  try {
-    page.session = std::make_unique<TSession>(
-        std::make_unique<TSdlHost>("TwinFire", 0, 0, 640, 480,
-                                   TSdlHostOptions{.PadKeys = PlayerKeys}),
-        TSessionRecording{&page.script});
-  } catch (const std::exception& error) {
-    PageFailed(error.what());
-    return 1;
-  }
-  page.session->Form().DXTimer.AddTickListener(&page, [] { ++page.frames; });
-  page.session->Application().AddActiveListener(&page, [](bool active) { PagePaused(!active); });
-  // 0 frames per second: once per animation frame. main returns; the page stays.
-  emscripten_set_main_loop(Step, 0, false);
-  return 0;
-}
+int main(int argc, char** argv) { return RunProgram(MakeCommandLine(), argc, argv, Start); }

@@ -87,8 +87,9 @@ int main(int argc, char** argv) {
   const double seconds = std::atof(argv[2]);
   try {
     // On the window's surface, whose presents never wait: frames as fast as they are made.
-    TSdlHost host("TwinFire stress", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                  kHeight, {.Present = EPresentation::Paced});
+    TSdlHost host(
+        {"TwinFire stress", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight},
+        {.Present = EPresentation::Paced});
     host.ShowWindow();
     host.CreateDrawing();
     const TPictureCollectionItem icon = LoadIcon(argv[3]);

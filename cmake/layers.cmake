@@ -1,12 +1,14 @@
-# twinfire_layer(TARGET [FOLDERS folder...] [HEADERS header...] [SOURCES file...] [DEPS dep...])
+# twinfire_layer(TARGET [FOLDERS folder...] [HEADERS header...] [SOURCES file...]
+#                [SKIP file...] [DEPS dep...])
 #
 # One layer of the program: a static library of the sources in src/FOLDER (or, for a
 # layer made only of headers, an interface library), whose users see its own headers
-# and nothing else. Each layer's include path is a folder of its own in the build tree
-# holding links to its folders and headers, so a file can include only the layers its
-# target links: a header of a higher layer, or of one not asked for, is not found.
+# and nothing else; SKIP leaves out some of its folders' files. Each layer's include path
+# is a folder of its own in the build tree holding links to its folders and headers, so
+# a file can include only the layers its target links: a header of a higher layer, or
+# of one not asked for, is not found.
 function(twinfire_layer target)
-  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "FOLDERS;HEADERS;SOURCES;DEPS")
+  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "FOLDERS;HEADERS;SOURCES;SKIP;DEPS")
   set(root ${CMAKE_BINARY_DIR}/layers/${target})
   set(sources ${layer_SOURCES})
   foreach(path ${layer_FOLDERS} ${layer_HEADERS})
@@ -17,6 +19,9 @@ function(twinfire_layer target)
   foreach(folder ${layer_FOLDERS})
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(skipped ${layer_SKIP})
+    list(FILTER sources EXCLUDE REGEX "/${skipped}$")
   endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})

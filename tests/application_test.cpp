@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/dx_timer.h"
 #include "host/headless/headless_host.h"
@@ -85,3 +87,30 @@ TEST_F(Loop, TheFrameTimerSharesTheIdlePassAndTellsItsListenersOfFailedTicksToo)
 }
 
 }  // namespace
+
+// What frames throw, tick after tick, and what the player is shown of it: an error box
+// (here a line) for each message not shown before, so that an error a frame meets on
+// every tick does not bury the window under boxes.
+TEST(GuardedErrors, EachMessageIsShownOnceHoweverOftenItIsThrown) {
+  const struct {
+    const char* name;
+    std::vector<std::string> thrown;  // one per guarded call; "" throws nothing
+    std::string shown;
+  } cases[] = {
+      {"one error on every tick", {"lost", "lost", "lost", "lost"}, "lost\n"},
+      {"the same error again after calls that went well", {"lost", "", "", "lost"}, "lost\n"},
+      {"two errors by turns", {"a", "b", "a", "b", "a"}, "a\nb\n"},
+      {"different errors", {"a", "b", "c"}, "a\nb\nc\n"},
+      {"none", {"", ""}, ""},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream errors;
+    THeadlessHost host(errors);
+    TApplication application(host);
+    for (const std::string& message : c.thrown)
+      application.Guard([&] {
+        if (!message.empty()) throw std::runtime_error(message);
+      });
+    EXPECT_EQ(errors.str(), c.shown) << c.name;
+  }
+}

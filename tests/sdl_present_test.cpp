@@ -3,7 +3,8 @@
 // SDL's "dummy" video driver gives a window surface without a display.
 #include <gtest/gtest.h>
 
-#include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_presentation.h"
+#include "host/sdl/sdl_window.h"
 
 namespace {
 
@@ -14,10 +15,10 @@ class SdlPresent : public ::testing::Test {
 
   // The dummy display reports no refresh rate: the window's surface, as on a virtual display.
   explicit SdlPresent(EPresentation presentation = EPresentation::Auto)
-      : host("TwinFire test", 0, 0, 640, 480, {.Present = presentation}) {
+      : window({"TwinFire test", 0, 0, 640, 480}, {}), host(window, presentation) {
     host.CreateDrawing();
   }
-  SDL_Surface* Window() { return SDL_GetWindowSurface(host.Window()); }
+  SDL_Surface* Window() { return SDL_GetWindowSurface(window.Sdl()); }
   TColor Shown(int x, int y) {
     SDL_Surface* window = Window();
     const auto* row = reinterpret_cast<const TColor*>(static_cast<const char*>(window->pixels) +
@@ -25,7 +26,8 @@ class SdlPresent : public ::testing::Test {
     return row[x] & 0xFFFFFF;
   }
 
-  TSdlHost host;
+  TSdlWindow window;
+  TSdlPresentation host;
   TSurface back{0, 0};
 };
 
@@ -59,7 +61,7 @@ TEST_F(SdlPresent, AfterTheDrawingIsReleasedTheBackSurfaceHasPixelsOfItsOwnAgain
 }
 
 TEST_F(SdlPresent, AutoUnderADisplayWithoutARefreshRateUsesTheWindowsSurface) {
-  EXPECT_FALSE(host.PresentsOnVsync());
+  EXPECT_FALSE(host.OnVsync());
 }
 
 // A renderer that waits for the vertical blank needs a display that can make one.
@@ -69,9 +71,9 @@ class SdlForcedVsync : public SdlPresent {
 };
 
 TEST_F(SdlForcedVsync, WithoutARendererItFallsBackToTheWindowsSurface) {
-  EXPECT_FALSE(host.PresentsOnVsync());
+  EXPECT_FALSE(host.OnVsync());
   host.MakeBackSurface(back, 640, 480);
-  EXPECT_EQ(back.Row(0), SDL_GetWindowSurface(host.Window())->pixels);
+  EXPECT_EQ(back.Row(0), Window()->pixels);
 }
 
 TEST(Surface, ACopyOfABorrowingSurfaceHasPixelsOfItsOwn) {

@@ -22,6 +22,20 @@ TEST(FitPicture, TheLargestWholeScaleThatFitsCentred) {
         << c.WindowWidth << " x " << c.WindowHeight;
 }
 
+TEST(FittingScale, TheLargestScaleUpToTheOneAskedForWhoseWindowFitsTheDisplay) {
+  const struct {
+    int Asked, DisplayWidth, DisplayHeight, Expected;
+  } cases[] = {
+      {8, 1024, 768, 1},  {8, 1600, 1200, 2}, {8, 1920, 1040, 2},  // a task bar's height less
+      {2, 1600, 1200, 2}, {3, 1920, 1440, 3}, {8, 5120, 3840, 8},
+      {4, 2560, 1400, 2},                    // the height decides
+      {2, 800, 600, 1},   {1, 320, 200, 1},  // never less than 1:1
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FittingScale(c.Asked, 640, 480, c.DisplayWidth, c.DisplayHeight), c.Expected)
+        << c.Asked << " on " << c.DisplayWidth << " x " << c.DisplayHeight;
+}
+
 struct TShowCase {
   Uint32 Format;
   TPlacement Placement;

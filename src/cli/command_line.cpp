@@ -20,11 +20,11 @@ constexpr std::size_t kLongestQuoted = 80;
 int Print(std::string_view program, const std::string& text) {
   errno = 0;
   std::cout << text << std::flush;
-  if (std::cout) return 0;
+  if (std::cout) return kExitPlayed;
   const int error = errno;
   std::cerr << program
             << ": cannot write the standard output: " << std::strerror(error ? error : EIO) << '\n';
-  return 1;
+  return kExitFailed;
 }
 
 // "--trace OUT.jsonl", or "--fullscreen" for a switch.
@@ -115,9 +115,9 @@ int RunProgram(const TCommandLine& command_line, int argc, const char* const* ar
     }
   } catch (const EUsage& error) {
     std::cerr << program << ": " << error.what() << '\n';
-    return 2;
+    return kExitBadInput;
   } catch (const std::exception& error) {
     std::cerr << program << ": " << error.what() << '\n';
   }
-  return 1;
+  return kExitFailed;
 }

@@ -53,6 +53,26 @@ std::function<void(const std::string&)> KeepIn(std::optional<std::string>& value
 std::int64_t WholeNumber(std::string_view option, const std::string& text, std::int64_t smallest,
                          std::int64_t largest);
 
+// How every program of the game ends (the game in its window, in the browser's page,
+// the headless runner), and where it says why: each failure is one line
+// "PROGRAM: REASON" on standard error. In the browser that is the console, and a
+// display that fails is shown on the page too; a Windows game without a console shows
+// in a box, at the end, what it wrote there.
+//
+//   0  played: the window was closed, the page or the runner made its frame calls.
+//   1  a file could not be written, or the display could not be opened, failed or went
+//      away. The game reports a file that fails at once and plays on without it, and
+//      keeps what it wrote to the others, up to the display's end too; the runner stops
+//      at once, and every file it was to write stays as it was before.
+//   2  a bad command line or (the runner) a bad or unreadable script, before anything
+//      is played or written.
+//
+// An error a frame throws ends nothing: the game shows it, once however often it comes
+// back, in its error box and on one line, and plays on.
+constexpr int kExitPlayed = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitBadInput = 2;
+
 // The whole of a program's main: reads the command line, then shows the help
 // or the version, or calls `run`, whose result is the exit status. A bad
 // command line (EUsage, from `run` too) is one line on standard error and

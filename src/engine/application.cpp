@@ -58,7 +58,7 @@ void TApplication::Guard(const std::function<void()>& work) {
   try {
     work();
   } catch (const std::exception& error) {
-    host_.ShowError(error.what());
+    if (shown_errors_.insert(error.what()).second) host_.ShowError(error.what());
   }
 }
 

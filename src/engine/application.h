@@ -4,6 +4,7 @@
 // tick). Steps never wait; whoever drives them (the native loop, the browser's
 // animation frames, the headless runner) decides when the next one comes.
 #include <functional>
+#include <set>
 #include <string>
 
 #include "engine/listeners.h"
@@ -44,6 +45,8 @@ class TApplication {
   void Idle();
 
   // Runs `work`; an exception escaping it is shown in the error box, and the loop goes on.
+  // A message already shown is not shown again: a frame that fails the same way on every
+  // tick would otherwise open a box per tick, each waiting for the player.
   void Guard(const std::function<void()>& work);
   // `owner` is told of every event just before it is dispatched, until it is removed
   // (a recording listens).
@@ -62,6 +65,7 @@ class TApplication {
   TListeners<> idle_handlers_;
   TListeners<bool> active_listeners_;
   TListeners<const THostEvent&> message_listeners_;
+  std::set<std::string> shown_errors_;
 };
 
 // Ten-a-penny hidden text field; the game keeps key flags in some.

@@ -34,7 +34,8 @@ class TDXDraw {
   bool Ready();
   // What the last Ready answered.
   bool LastReady() const { return last_ready_; }
-  // Shows the back surface: the frame is done. (The frames come one per display refresh.)
+  // Shows the back surface: the frame is done. Never waits; whatever paces the frames
+  // (the display's vertical blank, the native loop, the browser) is the host's.
   void Flip();
   // Shows the back surface again at once, as when part of the window is uncovered.
   void Paint();

@@ -70,6 +70,7 @@ poll() {
 # start_x [WIDTHxHEIGHT]: a virtual X server of our own (1024 x 768 unless told)
 # on a display number nobody else uses.
 start_x() {
+  rm -f "$WORK/display"  # a test may start a second server: not the first one's number
   Xvfb -displayfd 3 -nolisten tcp -screen 0 "${1:-1024x768}x24" 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   STARTED+=($!)
   poll 20 test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"

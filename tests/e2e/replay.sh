@@ -1,6 +1,7 @@
 # A session played in the real window, recorded with --record and --trace, is
 # played again by the headless runner from the recorded script: the runner's
-# trace is the window's, line for line.
+# trace is the window's, line for line. The script holds what the planes' controls
+# did, each as the game's one key for that control, whichever key moved it.
 source "$(dirname "$0")/lib.sh" "$@"
 
 start_x
@@ -36,11 +37,12 @@ wait_exit 10
 [ "$EXIT_STATUS" = 0 ] || fail "the game ended with status $EXIT_STATUS"
 
 script=$WORK/session.script
-for key in Right D X Q Up KP4 W Left A Return LShift 5 F2 Space Z; do
+for key in Right D X Q Up W Left A; do
   grep -q "^[0-9]* down $key\$" "$script" && grep -q "^[0-9]* up $key\$" "$script" ||
     fail "the recording lacks the press or the release of $key"
 done
-(($(grep -c ' down Q$' "$script") > 1)) || fail "the recording has no key repeat of Q"
+! grep -qE " (KP4|Return|LShift|5|F2|Space|Z)\$" "$script" ||
+  fail "the recording names a key rather than the control it moved: $(cat "$script")"
 grep -q '"class":"TAmmusRaketti"' "$WORK/window.jsonl" || fail "no rocket was fired in the session"
 
 "$TWINFIRE_SIM" --frames "$(frames)" --input "$script" --trace "$WORK/runner.jsonl"

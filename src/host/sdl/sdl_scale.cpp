@@ -53,6 +53,12 @@ TPlacement FitPicture(int window_width, int window_height, int picture_width, in
           (window_height - picture_height * scale) / 2};
 }
 
+int FittingScale(int asked, int picture_width, int picture_height, int display_width,
+                 int display_height) {
+  return std::clamp(std::min(display_width / picture_width, display_height / picture_height), 1,
+                    asked);
+}
+
 void ShowPicture(const TSurface& picture, TPlacement placement, SDL_Surface* target,
                  SDL_Surface*& spare) {
   SDL_Rect rect{placement.Left, placement.Top, picture.Width() * placement.Scale,

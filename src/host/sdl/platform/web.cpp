@@ -4,8 +4,6 @@
 #include <SDL.h>
 #include <emscripten/html5.h>
 
-#include <thread>
-
 #include "host/sdl/sdl_platform.h"
 
 namespace {
@@ -42,13 +40,11 @@ EM_BOOL OnBrowserResize(int, const EmscriptenUiEvent*, void*) {
 
 }  // namespace
 
+// The canvas is where SDL puts it.
+bool WindowSizeOnDisplay(SDL_Window*, int&, int&) { return false; }
+
 void PrepareVideo() {
   SDL_AddEventWatch(WatchVisibility, nullptr);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE,
                                  OnBrowserResize);
-}
-
-// The page never waits between steps: the browser calls each one (app/web_main.cpp).
-void SleepUntil(std::chrono::steady_clock::time_point deadline) {
-  std::this_thread::sleep_until(deadline);
 }

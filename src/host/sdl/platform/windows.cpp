@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "host/sdl/native_program.h"
 #include "host/sdl/sdl_platform.h"
 
 namespace {
@@ -75,11 +76,17 @@ class TCollected {
 
 void PrepareVideo() {}
 
+// Windows tells SDL every size it gives a window, the full screen's too.
+bool WindowSizeOnDisplay(SDL_Window*, int&, int&) { return false; }
+
 void SleepUntil(std::chrono::steady_clock::time_point deadline) {
   static TPreciseSleep sleep;
   const auto wait = deadline - std::chrono::steady_clock::now();
   if (wait > std::chrono::steady_clock::duration::zero()) sleep(wait);
 }
+
+// Windows does not take the display away from a running program.
+void WhenDisplayLost(std::function<void(const std::string&)>) {}
 
 int ShowingMessages(const std::function<int()>& program) {
   if (HasHandle(STD_ERROR_HANDLE)) return program();

@@ -1,8 +1,8 @@
 # scripts/install-deps asks a fresh machine for what a profile needs and no
 # more: playing asks for CMake, pkg-config and SDL2 among a few, and neither
 # adds an apt source nor runs npm; the Linux tests ask for nothing of the cross
-# builds or the browser; the Windows tests do add Debian's source archive, so
-# that the look for it is not a look in the wrong place.
+# builds or the browser. The Windows tests do add Debian's source archive: so
+# the check that playing adds none looks where the entry would go.
 # apt-get, dpkg-query, dpkg-checkbuilddeps, npm and sudo are stand-ins that note
 # what they are asked (dpkg-query knows no package), and /etc/apt is an empty
 # folder of a private mount namespace: the machine's own is never written.

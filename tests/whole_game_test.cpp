@@ -1,7 +1,7 @@
 // The whole level played through headless, both players moving and firing.
 #include <gtest/gtest.h>
 
-#include "enemy/enemy.h"
+#include "enemy/enemy_zeppelin.h"
 #include "game_fixture.h"
 #include "player/player1.h"
 #include "player/player2.h"
@@ -35,8 +35,8 @@ TEST_F(WholeGame, BothPlayersFlyAndFireThroughTheLevel) {
         ASSERT_GE(sprite->Y, 0);
         ASSERT_LE(sprite->Y, 440);
       }
-      if (const auto* enemy = dynamic_cast<const TEnemy*>(sprite))
-        a_zeppelin_was_hit |= enemy->Energy < 20 && enemy->Width == 60;
+      if (const auto* zeppelin = dynamic_cast<const TEnemyZeppelin*>(sprite))
+        a_zeppelin_was_hit |= zeppelin->Energy < 20;
     }
     ASSERT_EQ(host.Errors(), 0) << errors.str();
   }

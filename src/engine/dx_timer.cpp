@@ -63,11 +63,8 @@ void TDXTimer::RemoveTickListener(const void* owner) { tick_listeners_.Remove(ow
 
 void TDXTimer::DoTimer() {
   const std::uint32_t now = application_.Host().Milliseconds();
-  const std::uint32_t elapsed = now - old_time_;
-  if (elapsed < Interval) return;
+  const std::uint32_t lag = std::max<std::uint32_t>(now - old_time_, 1);
   old_time_ = now;
-  const std::uint32_t lag =
-      std::max<std::uint32_t>(elapsed / std::max<std::uint32_t>(Interval, 1), 1);
   try {
     if (OnTimer) OnTimer(*this, static_cast<std::int32_t>(lag));
   } catch (...) {

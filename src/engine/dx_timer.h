@@ -22,8 +22,8 @@ class TDXTimer {
   bool Running() const { return running_; }
 
   bool ActiveOnly = true;
-  std::uint32_t Interval = 0;  // milliseconds; 0 fires on every idle pass
-  // LagCount: whole Intervals (with Interval 0, milliseconds) since the last tick, at least 1.
+  // Fires on every idle pass, the game's only pace. LagCount: the milliseconds since the
+  // last tick, at least 1.
   std::function<void(TDXTimer& Sender, std::int32_t LagCount)> OnTimer;
   // `owner` is told after every OnTimer call, also one that failed, until it is removed
   // (a recording counts the calls).

@@ -22,7 +22,6 @@ TForm1::TForm1(TApplication& application)
   DXInput.Poll();
   DXTimer.ActiveOnly = true;
   DXTimer.SetEnabled(true);
-  DXTimer.Interval = 0;
   DXTimer.OnTimer = [this](TDXTimer& sender, std::int32_t lag) { DXTimerTimer(sender, lag); };
 
   DXTimer.Loaded();

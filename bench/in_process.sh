@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The in-process figures: the busiest frame beside its floor, and the contact test
-# beside its pixel-by-pixel reference, each the median of REPETITIONS (5) runs of
+# The in-process figures: the busiest frame beside its floor, the contact test
+# beside its pixel-by-pixel reference, and going back 8 frames (saving, restoring,
+# playing again without drawing), each the median of REPETITIONS (5) runs of
 # the Google Benchmark programs. Prints Markdown tables. Run from the top of the
 # source tree after a build in build/.
 set -euo pipefail
@@ -51,3 +52,25 @@ for subset in 0 1 2; do
 done
 echo
 echo "Time for one pass over the cases, median of $repetitions repetitions."
+echo
+
+run build/bench/twinfire_bench_state "$work/state.json"
+echo "| going back 8 frames | level script | busiest game | goal | |"
+echo "|---|---:|---:|---|---|"
+level='<TLevelGame>/manual_time' busiest='<TBusiestGame>/manual_time'
+for bench in BM_SaveAndRestore BM_SimulateEightFrames; do
+  ours=$(get "$work/state.json" "$bench$level" real_time)
+  busy=$(get "$work/state.json" "$bench$busiest" real_time)
+  case $bench in
+    BM_SaveAndRestore) what="save + restore" goal=10 ;;
+    BM_SimulateEightFrames) what="8 frames without drawing" goal=50 ;;
+  esac
+  echo "| $what | $(fixed "$ours" 1) µs | $(fixed "$busy" 1) µs | ≤ $goal µs (level) | $(verdict "$ours" "<=" $goal) |"
+done
+size() { echo "$(get "$work/state.json" "BM_SaveAndRestore$1" sprites) sprites, $(get "$work/state.json" "BM_SaveAndRestore$1" bytes) bytes"; }
+echo "| the state at the busiest frame | $(size "$level") | $(size "$busiest") | | |"
+echo "| the same 8 frames drawn | $(fixed "$(get "$work/state.json" "BM_SimulateEightFrames$level" drawn_us)" 1) µs |" \
+  "$(fixed "$(get "$work/state.json" "BM_SimulateEightFrames$busiest" drawn_us)" 1) µs | | |"
+echo
+echo "At the frame with the most sprites: the state 8 frames before it restored while the game"
+echo "stands at that frame, then those 8 frames played again; medians of $repetitions repetitions."

@@ -19,16 +19,6 @@ TTavaraAmmus::TTavaraAmmus(TGameEngine* AParent) : TImageSprite(AParent) {
 
 void TTavaraAmmus::Act(std::int32_t) { Fall(*this); }
 
-void TTavaraAmmus::SaveState(TSpriteRecord& record) const {
-  TImageSprite::SaveState(record);
-  record.Own[0] = amount_;
-}
-
-void TTavaraAmmus::LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) {
-  TImageSprite::LoadState(record, pictures);
-  amount_ = record.Own[0];
-}
-
 TTavaraAse::TTavaraAse(TGameEngine* AParent) : TImageSprite(AParent) { TakeImage(*this, "ase"); }
 
 void TTavaraAse::Act(std::int32_t) { Fall(*this); }
@@ -38,16 +28,6 @@ TTavaraEnergia::TTavaraEnergia(TGameEngine* AParent) : TImageSprite(AParent) {
 }
 
 void TTavaraEnergia::Act(std::int32_t) { Fall(*this); }
-
-void TTavaraEnergia::SaveState(TSpriteRecord& record) const {
-  TImageSprite::SaveState(record);
-  record.Own[0] = amount_;
-}
-
-void TTavaraEnergia::LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) {
-  TImageSprite::LoadState(record, pictures);
-  amount_ = record.Own[0];
-}
 
 TTavaraAsetaso::TTavaraAsetaso(TGameEngine* AParent) : TImageSprite(AParent) {
   TakeImage(*this, "asetaso");

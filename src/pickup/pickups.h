@@ -10,12 +10,11 @@ class TTavaraAmmus : public TImageSprite {
  public:
   explicit TTavaraAmmus(TGameEngine* AParent);
   void Act(std::int32_t step) override;
-  void SaveState(TSpriteRecord& record) const override;
-  void LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) override;
   std::int32_t Amount() const { return amount_; }
 
  private:
-  std::int32_t amount_ = 15;
+  // Fixed for the class, so nothing to save with the sprite.
+  const std::int32_t amount_ = 15;
 };
 
 // The next weapon.
@@ -30,12 +29,10 @@ class TTavaraEnergia : public TImageSprite {
  public:
   explicit TTavaraEnergia(TGameEngine* AParent);
   void Act(std::int32_t step) override;
-  void SaveState(TSpriteRecord& record) const override;
-  void LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) override;
   std::int32_t Amount() const { return amount_; }
 
  private:
-  std::int32_t amount_ = 20;
+  const std::int32_t amount_ = 20;
 };
 
 // The next weapon level: a faster fire rate.

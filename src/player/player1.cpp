@@ -18,12 +18,8 @@ void Tplayer1::Act(std::int32_t) {
   PlayerAct(*this, *this, GameOf(*this).Controls.Player1, {RGB(0, 128, 0), 10});
 }
 
-void Tplayer1::SaveState(TSpriteRecord& record) const {
-  TImageSprite::SaveState(record);
-  SaveFields(record);
-}
+void Tplayer1::SaveState(TSpriteRecord& record) const { PlayerSave(*this, *this, record); }
 
 void Tplayer1::LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) {
-  TImageSprite::LoadState(record, pictures);
-  LoadFields(record);
+  PlayerLoad(*this, *this, record, pictures);
 }

@@ -19,12 +19,8 @@ void Tplayer2::Act(std::int32_t) {
   PlayerAct(*this, *this, GameOf(*this).Controls.Player2, {RGB(0, 0, 255), 110});
 }
 
-void Tplayer2::SaveState(TSpriteRecord& record) const {
-  TImageSprite::SaveState(record);
-  SaveFields(record);
-}
+void Tplayer2::SaveState(TSpriteRecord& record) const { PlayerSave(*this, *this, record); }
 
 void Tplayer2::LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) {
-  TImageSprite::LoadState(record, pictures);
-  LoadFields(record);
+  PlayerLoad(*this, *this, record, pictures);
 }

@@ -2,8 +2,6 @@
 // The values each plane keeps; both planes have the same six.
 #include <cstdint>
 
-#include "engine/sprite_state.h"
-
 struct TPlayerFields {
   std::int32_t Weapon = 1;       // 1 rockets, 2 twin machine gun, anything else fires nothing
   std::int32_t WeaponLevel = 1;  // divides both cooldowns
@@ -11,16 +9,4 @@ struct TPlayerFields {
   std::int32_t Energy = 20;
   std::int32_t LastShot = 0;  // this plane's Ticks at its last shot
   std::int32_t Ticks = 0;     // this plane's Act calls so far
-
-  void SaveFields(TSpriteRecord& record) const {
-    record.Own = {Weapon, WeaponLevel, Ammo, Energy, LastShot, Ticks};
-  }
-  void LoadFields(const TSpriteRecord& record) {
-    Weapon = record.Own[0];
-    WeaponLevel = record.Own[1];
-    Ammo = record.Own[2];
-    Energy = record.Own[3];
-    LastShot = record.Own[4];
-    Ticks = record.Own[5];
-  }
 };

@@ -5,7 +5,8 @@ source "$(dirname "$0")/lib.sh" "$@"
 
 start_x
 start_game --record "$WORK/game.script" --trace "$WORK/game.jsonl"
-xdotool key --window "$WID" x
+# Held, not tapped: a plane's controls are read once a frame, and the script holds what they did.
+xdotool keydown --window "$WID" x
 # Written as they go, beside their targets until the game ends.
 trace_started() { [ -n "$(find "$WORK" -name 'game.jsonl.*.part' -size +0)" ]; }
 poll 20 trace_started || fail "no trace was being written"

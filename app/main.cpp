@@ -17,7 +17,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "cli/command_line.h"
 #include "game/playfield.h"
@@ -77,18 +76,15 @@ TCommandLine MakeCommandLine(TOptions& options) {
 
 // Plays until the window is closed; the exit status.
 int Play(const TOptions& options) {
-  std::vector<TFileRole> roles;
-  if (options.record) roles.push_back({"--record", *options.record});
-  if (options.trace) roles.push_back({"--trace", *options.trace});
-  if (const std::string shared = SharedFile(roles); !shared.empty()) throw EUsage(shared);
+  // Opened before there is a display, to be compared, but replaced only when the game ends.
+  TOutputSet outputs(kProgram, std::cerr);
+  std::ostream* record = outputs.Open("--record", options.record);
+  std::ostream* trace = outputs.Open("--trace", options.trace);
+  if (const std::string shared = SharedFile(outputs.Roles()); !shared.empty()) throw EUsage(shared);
 
   auto window =
       std::make_unique<TSdlHost>("TwinFire", 192, 107, kWindowWidth, kWindowHeight, options.host);
   TSdlHost& host = *window;
-  // Opened only once there is a display, and before the window shows.
-  TOutputSet outputs(kProgram, std::cerr);
-  std::ostream* record = outputs.Open(options.record);
-  std::ostream* trace = outputs.Open(options.trace);
   bool played = true;
   try {
     TSession session(std::move(window), {record, trace});

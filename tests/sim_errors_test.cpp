@@ -38,10 +38,11 @@ const TBadRun kBadRuns[] = {
      {"--frames", "5", "--trace", "DIR/other.jsonl"},
      "",
      "--trace is given more than once"},
-    {"InputIsTheTrace",
+    // Not the trace, which does not exist either: no file at all.
+    {"InputNamedLikeTheTrace",
      {"--frames", "5", "--input", "DIR/none/../trace.jsonl"},
      "",
-     "none/../trace.jsonl' and --trace '"},
+     "none/../trace.jsonl': No such file or directory"},
     {"EndlessLine",
      {"--frames", "5", "--input", "/dev/zero"},
      "",

@@ -2,11 +2,15 @@
 // none emptied by a refused start, one file never in two roles, the input read
 // in constant memory, and --help and --version.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim_run.h"
@@ -124,17 +128,71 @@ TEST_F(SimFiles, OneFileInTwoRolesIsRefusedBeforeAnythingIsTouched) {
       {{"--input", "-", "--trace", In("in.script")},
        In("in.script"),
        "--input '-' and --trace '" + In("in.script") + "'"},
+      // A file not yet created, under spellings that only the folder it runs in tells apart.
+      {{"--trace", "x", "--screenshot", "./x"}, "/dev/null", "--trace 'x' and --screenshot './x'"},
+      {{"--trace", In("y"), "--screenshot", "y"},
+       "/dev/null",
+       "--trace '" + In("y") + "' and --screenshot 'y'"},
+      {{"--trace", "z", "--screenshot", "../" + dir.filename().string() + "/z"},
+       "/dev/null",
+       "--trace 'z' and --screenshot '../" + dir.filename().string() + "/z'"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     args.insert(args.begin(), {"--frames", "3"});
     TRunSetup setup;
     setup.input = c.input;
+    setup.folder = dir;
     ExpectEnd(RunSim(args, dir, setup), 2, "twinfire-sim: " + c.says + " are the same file");
   }
   EXPECT_EQ(Slurp(dir / "in.script"), kScript);
   EXPECT_EQ(Slurp(dir / "old.png"), "an earlier picture");
   EXPECT_EQ(Files(), (std::vector<std::string>{"hard.script", "in.script", "old.png", "sub"}));
+}
+
+TEST_F(SimFiles, OnePipeInTwoRolesIsRefused) {
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  fcntl(pipe_ends[0], F_SETFL, O_NONBLOCK);
+  ASSERT_EQ(mkfifo(In("fifo").c_str(), 0600), 0);
+  const int fifo_reader = open(In("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fifo_reader, 0);
+  // Both pipes read all along, so that a runner that writes into them does not wait.
+  std::size_t written = 0;
+  auto drain = [&] {
+    char block[65536];
+    for (const int reader : {pipe_ends[0], fifo_reader})
+      for (ssize_t count; (count = read(reader, block, sizeof block)) > 0;)
+        written += static_cast<std::size_t>(count);
+  };
+  std::atomic<bool> ran = false;
+  std::thread reading([&] {
+    while (!ran) {
+      pollfd readers[] = {{pipe_ends[0], POLLIN, 0}, {fifo_reader, POLLIN, 0}};
+      poll(readers, 2, 10);
+      drain();
+    }
+  });
+  struct Case {
+    std::string trace, screenshot;
+  };
+  for (const Case& c : {Case{"-", "-"}, Case{In("fifo"), In("fifo")}}) {
+    TRunSetup to_pipe;
+    to_pipe.output_descriptor = pipe_ends[1];
+    ExpectEnd(
+        RunSim({"--frames", "3", "--trace", c.trace, "--screenshot", c.screenshot}, dir, to_pipe),
+        2,
+        "twinfire-sim: --trace '" + c.trace + "' and --screenshot '" + c.screenshot +
+            "' are the same file");
+  }
+  ran = true;
+  reading.join();
+  drain();
+  EXPECT_EQ(written, 0u) << "a pipe was written";
+  close(fifo_reader);
+  close(pipe_ends[0]);
+  close(pipe_ends[1]);
+  EXPECT_EQ(Files(), std::vector<std::string>{"fifo"});
 }
 
 TEST_F(SimFiles, StandardInputAndOutputAndDevicesServeAsFiles) {

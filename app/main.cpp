@@ -22,6 +22,7 @@
 #include "game/playfield.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_platform.h"
+#include "io/io_platform.h"
 #include "io/output_set.h"
 #include "io/shared_file.h"
 #include "session/session.h"
@@ -106,6 +107,7 @@ int Play(const TOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ReportBrokenPipes();
   TOptions options;
   return ShowingMessages([&] {
     return RunProgram(MakeCommandLine(options), argc, argv, [&options] { return Play(options); });

@@ -14,6 +14,7 @@
 #include "engine/png.h"
 #include "host/headless/headless_host.h"
 #include "io/input_file.h"
+#include "io/io_platform.h"
 #include "io/output_set.h"
 #include "io/shared_file.h"
 #include "replay/input_script.h"
@@ -94,6 +95,8 @@ int Run(const TOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ReportBrokenPipes();
+  DiscardOutputsOnSignals();
   TOptions options;
   return RunProgram(MakeCommandLine(options), argc, argv, [&options] {
     try {

@@ -1,6 +1,6 @@
 // What twinfire-sim does with its files: every output complete or reported,
-// none emptied by a refused start, one file never in two roles, the input read
-// in constant memory, and --help and --version.
+// none emptied by a refused start or a signal, one file never in two roles, the
+// input read in constant memory, and --help and --version.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -193,6 +193,50 @@ TEST_F(SimFiles, OnePipeInTwoRolesIsRefused) {
   close(pipe_ends[0]);
   close(pipe_ends[1]);
   EXPECT_EQ(Files(), std::vector<std::string>{"fifo"});
+}
+
+TEST_F(SimFiles, AReaderThatGoesAwayIsToldAndNothingIsLeftBeside) {
+  Write("shot.png", "an earlier picture");
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  close(pipe_ends[0]);
+  TRunSetup closed;
+  closed.output_descriptor = pipe_ends[1];
+  ExpectEnd(
+      RunSim({"--frames", "1000", "--trace", "-", "--screenshot", In("shot.png")}, dir, closed), 1,
+      "twinfire-sim: cannot write the standard output: Broken pipe");
+  close(pipe_ends[1]);
+  EXPECT_EQ(Slurp(dir / "shot.png"), "an earlier picture");
+  EXPECT_EQ(Files(), std::vector<std::string>{"shot.png"});
+}
+
+TEST_F(SimFiles, SignalsThatEndTheRunnerLeaveTheOldFilesAsTheyWere) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    Write("trace.jsonl", "the old trace\n");
+    Write("shot.png", "the old picture");
+    const TStarted started = StartSim(
+        {"--frames", "1000000000", "--trace", In("trace.jsonl"), "--screenshot", In("shot.png")},
+        dir);
+    // Both outputs are being written once both their files are there beside them.
+    auto writing = [&] {
+      const std::vector<std::string> files = Files();
+      return std::count_if(files.begin(), files.end(),
+                           [](const std::string& name) { return name.ends_with(".part"); }) == 2;
+    };
+    while (!writing()) {
+      int status;
+      ASSERT_EQ(waitpid(started.pid, &status, WNOHANG), 0) << "it ended before writing";
+      std::this_thread::yield();
+    }
+    kill(started.pid, signal_number);
+    const TRun run = WaitSim(started);
+    ASSERT_TRUE(WIFSIGNALED(run.status)) << signal_number << ": " << run.err;
+    EXPECT_EQ(WTERMSIG(run.status), signal_number);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Slurp(dir / "trace.jsonl"), "the old trace\n");
+    EXPECT_EQ(Slurp(dir / "shot.png"), "the old picture");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"shot.png", "trace.jsonl"})) << signal_number;
+  }
 }
 
 TEST_F(SimFiles, StandardInputAndOutputAndDevicesServeAsFiles) {

@@ -25,3 +25,11 @@ int OpenExisting(const std::string& path);
 bool WriteAll(int descriptor, const char* bytes, std::size_t count);
 bool Close(int descriptor);
 
+// A reader that goes away (the end of `| head`) makes writes fail with the
+// system's "Broken pipe", told like any other failure, instead of ending the
+// program without a word.
+void ReportBrokenPipes();
+// Ctrl+C, SIGTERM and SIGHUP end the program as they would, but first remove
+// the temporary files of the outputs not yet complete, so that their targets
+// stay as they were.
+void DiscardOutputsOnSignals();

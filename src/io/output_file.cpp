@@ -10,6 +10,7 @@
 
 #include "io/io_platform.h"
 #include "io/quoted.h"
+#include "io/temporary_files.h"
 
 namespace fs = std::filesystem;
 
@@ -69,6 +70,7 @@ TOutputFile::TOutputFile(const std::string& path) : path_(path) {
     if (fs::is_regular_file(status) || !fs::exists(status)) {
       descriptor = CreateTemporary(target, temporary_);
       if (descriptor < 0) throw std::runtime_error(CannotWrite(path, errno));
+      KeepTemporary(temporary_.c_str());
       target_ = target.string();
       identity_ = TargetIdentity(target);
       // The finished file keeps the permissions of the one it replaces.
@@ -102,6 +104,7 @@ bool TOutputFile::Commit() {
     Discard();
     return false;
   }
+  ForgetTemporary(temporary_.c_str());
   temporary_.clear();
   return true;
 }
@@ -114,6 +117,7 @@ void TOutputFile::Discard() {
   if (temporary_.empty()) return;
   std::error_code error;
   fs::remove(temporary_, error);
+  ForgetTemporary(temporary_.c_str());
   temporary_.clear();
 }
 

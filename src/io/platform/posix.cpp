@@ -1,6 +1,7 @@
 // POSIX systems (Linux, and the browser's Emscripten): files told apart by
-// device and inode.
+// device and inode, and the signals that end a program in a terminal.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 #include "io/io_platform.h"
+#include "io/temporary_files.h"
 
 namespace {
 
@@ -17,6 +19,13 @@ TFileIdentity Identity(const struct stat& status) {
   identity.Volume = static_cast<std::uint64_t>(status.st_dev);
   identity.Number = static_cast<std::uint64_t>(status.st_ino);
   return identity;
+}
+
+void RemoveAndEnd(int signal_number) {
+  RemoveTemporaries(unlink);
+  // The handler was reset as it was called: once it returns, the signal ends
+  // the program as it would have, and whoever started it sees that.
+  raise(signal_number);
 }
 
 }  // namespace
@@ -59,4 +68,18 @@ bool Close(int descriptor) {
   // The descriptor is gone even when a signal cut the close short, and what was
   // written went with it: trying again could close another file.
   return close(descriptor) == 0 || errno == EINTR;
+}
+
+void ReportBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
+
+void DiscardOutputsOnSignals() {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action {};
+    // A signal ignored when the program started (nohup, a background job) stays ignored.
+    if (sigaction(signal_number, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+    action.sa_handler = RemoveAndEnd;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+  }
 }

@@ -1,4 +1,7 @@
-// Windows: files told apart by volume and file index.
+// Windows: files told apart by volume and file index, and no signals to speak
+// of: neither SIGPIPE nor SIGHUP exist, and Ctrl+C ends a console program from
+// another thread while its files are open, which Windows does not let anyone
+// remove; what it leaves is the temporary file a crash leaves.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -80,3 +83,7 @@ bool WriteAll(int descriptor, const char* bytes, std::size_t count) {
 }
 
 bool Close(int descriptor) { return _close(descriptor) == 0; }
+
+void ReportBrokenPipes() {}
+
+void DiscardOutputsOnSignals() {}

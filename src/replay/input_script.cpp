@@ -41,11 +41,13 @@ std::vector<TScriptEvent> ParseInputScript(std::istream& in, const std::string& 
     if (frame.empty() || frame[0] == '#') continue;
 
     TScriptEvent event;
+    // Digits only, as --frames takes them: from_chars would read "-0" as 0.
+    if (frame[0] < '0' || frame[0] > '9') fail(Word(frame) + " is not a frame number");
     const auto [end, error] =
         std::from_chars(frame.data(), frame.data() + frame.size(), event.Frame);
     if (error == std::errc::result_out_of_range)
       fail("frame number " + Word(frame) + " is too large");
-    if (error != std::errc{} || end != frame.data() + frame.size() || event.Frame < 0)
+    if (error != std::errc{} || end != frame.data() + frame.size())
       fail(Word(frame) + " is not a frame number");
     if (verb == "down" || verb == "up") {
       event.Kind = verb == "down" ? TScriptEvent::EKind::Down : TScriptEvent::EKind::Up;

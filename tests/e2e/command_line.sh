@@ -66,6 +66,7 @@ kept "$WORK/same.script" "an earlier game"
 [ "$(cat "$WORK/status")" = 2 ] && [ ! -s "$WORK/piped" ] && [ "$(cat "$WORK/err")" = \
   "twinfire: --record '-' and --trace '-' are the same file" ] ||
   fail "one pipe for both: status $(cat "$WORK/status"), $(cat "$WORK/err")"
+expect 2 "--trace needs a value, not the option --record" --trace --record "$WORK/a"
 expect 2 "--present needs auto, vsync or paced" --present sometimes
 expect 2 "--present needs a value" --trace "$WORK/trace.jsonl" --present
 expect 2 "--scale needs a whole number from 1 to 8, not '0'" --scale 0

@@ -1,6 +1,6 @@
 // What twinfire-sim does with its files: every output complete or reported,
 // none emptied by a refused start or a signal, one file never in two roles, the
-// input read in constant memory, and --help and --version.
+// input read in bounded memory, and --help and --version.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -274,6 +274,20 @@ TEST_F(SimFiles, AnEndlessLineIsRefusedInConstantMemory) {
     // Reading the whole line would take at least its 512 MiB (or all there is).
     EXPECT_LT(run.peak_kib, idle.peak_kib + 8 * 1024) << input;
   }
+}
+
+TEST_F(SimFiles, AScriptOfManyShortLinesTakesLittleMemoryForEachEvent) {
+  constexpr int kEvents = 2'000'000;
+  {
+    std::ofstream script(dir / "many.script", std::ios::binary);
+    for (int i = 0; i < kEvents; ++i) script << "0 up X\n";
+  }
+  const TRun idle = RunSim({"--frames", "1"}, dir);
+  ExpectEnd(idle, 0, "");
+  const TRun run = RunSim({"--frames", "1", "--input", In("many.script")}, dir);
+  ExpectEnd(run, 0, "");
+  // Its 16 bytes, and as much again while the list of them grows.
+  EXPECT_LT((run.peak_kib - idle.peak_kib) * 1024, 32L * kEvents);
 }
 
 TEST_F(SimFiles, HelpAndVersionGoToStandardOutput) {

@@ -18,6 +18,11 @@ std::string Word(std::string_view word) { return Quoted(word, kLongestQuoted); }
 
 }  // namespace
 
+TScriptKey::TScriptKey(const TKeyName* key)
+    : place_(key ? static_cast<std::uint16_t>(key - KeyNames().data() + 1) : 0) {}
+
+TScriptKey::operator const TKeyName*() const { return place_ ? &KeyNames()[place_ - 1u] : nullptr; }
+
 std::vector<TScriptEvent> ParseInputScript(std::istream& in, const std::string& file_name) {
   std::vector<TScriptEvent> events;
   // Room for the longest line, a carriage return before its line end, and the
@@ -65,8 +70,12 @@ std::vector<TScriptEvent> ParseInputScript(std::istream& in, const std::string& 
     events.push_back(event);
   }
   if (in.bad()) throw EScriptError(Quoted(file_name) + ": read error");
-  std::stable_sort(events.begin(), events.end(),
-                   [](const TScriptEvent& a, const TScriptEvent& b) { return a.Frame < b.Frame; });
+  const auto by_frame = [](const TScriptEvent& a, const TScriptEvent& b) {
+    return a.Frame < b.Frame;
+  };
+  // A script in order (as every recorded one is) is spared the sort's copy of it.
+  if (!std::is_sorted(events.begin(), events.end(), by_frame))
+    std::stable_sort(events.begin(), events.end(), by_frame);
   return events;
 }
 

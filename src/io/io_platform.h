@@ -1,7 +1,7 @@
 #pragma once
 // The little that differs between the systems the programs' files live on.
 // Each has one file in platform/, and the build picks the one it targets.
-// Failures return false or -1 with the reason in errno.
+// A failure is std::nullopt, or false or -1 with the reason in errno.
 #include <cstddef>
 #include <cstdio>
 #include <optional>

@@ -26,10 +26,7 @@ std::optional<TFileIdentity> Identity(HANDLE handle) {
     default: break;
   }
   BY_HANDLE_FILE_INFORMATION information;
-  if (!GetFileInformationByHandle(handle, &information)) {
-    errno = EIO;
-    return std::nullopt;
-  }
+  if (!GetFileInformationByHandle(handle, &information)) return std::nullopt;
   identity.Volume = information.dwVolumeSerialNumber;
   identity.Number = (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
   return identity;
@@ -50,10 +47,7 @@ std::optional<TFileIdentity> IdentityAt(const std::string& path) {
   const HANDLE handle =
       CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    errno = ENOENT;
-    return std::nullopt;
-  }
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
   std::optional<TFileIdentity> identity = Identity(handle);
   CloseHandle(handle);
   return identity;

@@ -6,9 +6,10 @@
 #include <string>
 
 struct TFileIdentity {
-  // A terminal or another character device (/dev/null) keeps nothing to lose:
-  // it is never the same file as another role's.
-  bool Device = false;
+  // Never the same file as another role's: a terminal or another character
+  // device (/dev/null), which keeps nothing to lose, or a file the system
+  // cannot tell (Wine's standard streams), which is not refused on a guess.
+  bool NeverShared = false;
   // Of a file that exists (a pipe too): the system's numbers for it.
   std::uint64_t Volume = 0, Number = 0;
   // Of a file not yet created: its absolute path with its folders resolved.
@@ -16,3 +17,5 @@ struct TFileIdentity {
 };
 
 bool SameFile(const TFileIdentity& a, const TFileIdentity& b);
+// An identity that cannot be had.
+TFileIdentity UnknownFile();

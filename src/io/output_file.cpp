@@ -80,7 +80,7 @@ TOutputFile::TOutputFile(const std::string& path) : path_(path) {
       if (descriptor < 0) throw std::runtime_error(CannotWrite(path, errno));
     }
   }
-  if (temporary_.empty()) identity_ = IdentityOf(descriptor).value_or(TFileIdentity{});
+  if (temporary_.empty()) identity_ = IdentityOf(descriptor).value_or(UnknownFile());
   buffer_.Open(descriptor);
   open_ = true;
 }

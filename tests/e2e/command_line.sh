@@ -1,8 +1,9 @@
 # The game's command line and its files: --help and --version on standard
 # output; a bad command line, or one file (or pipe) named twice, gets one line
-# and status 2 before any display is looked for; a file it cannot write gets one line and
-# status 1, and never empties another file; a write that fails is told at once,
-# the game plays on and ends with status 1, and the old file stays as it was.
+# and status 2 before any display is looked for; a file it cannot write gets
+# one line and status 1, and never empties another file; a write that fails is
+# told at once, the game plays on and ends with status 1, and the old file
+# stays as it was.
 source "$(dirname "$0")/lib.sh" "$@"
 
 # expect STATUS MESSAGE OPTION...: runs the game with the options; it must end

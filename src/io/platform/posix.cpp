@@ -15,7 +15,7 @@ namespace {
 
 TFileIdentity Identity(const struct stat& status) {
   TFileIdentity identity;
-  identity.Device = S_ISCHR(status.st_mode);
+  identity.NeverShared = S_ISCHR(status.st_mode);
   identity.Volume = static_cast<std::uint64_t>(status.st_dev);
   identity.Number = static_cast<std::uint64_t>(status.st_ino);
   return identity;

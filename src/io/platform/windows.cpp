@@ -18,7 +18,7 @@ namespace {
 std::optional<TFileIdentity> Identity(HANDLE handle) {
   TFileIdentity identity;
   switch (GetFileType(handle)) {
-    case FILE_TYPE_CHAR: identity.Device = true; return identity;
+    case FILE_TYPE_CHAR: identity.NeverShared = true; return identity;
     case FILE_TYPE_PIPE:
       // A pipe has no index: two roles share one only through the same handle.
       identity.Number = reinterpret_cast<std::uintptr_t>(handle);

@@ -115,3 +115,18 @@ twinfire: cannot write '$WORK/old.jsonl': File too large" ] ||
   fail "not one line per file: $(cat "$WORK/game.err")"
 kept "$WORK/old.jsonl" "an earlier trace"
 echo "full files: told at once, played on, status 1, the old trace kept"
+
+# A reader that goes away (the end of `| head`) is a file that failed: told at
+# once, and the game plays on.
+mkfifo "$WORK/reader"
+exec 3<>"$WORK/reader"  # a reader there while the game opens it
+start_game --trace - >"$WORK/reader" 3<&-
+exec 3<&-
+said="twinfire: cannot write the standard output: Broken pipe"
+poll 20 eval '[ "$(cat "$WORK/game.err")" = "$said" ]' ||
+  fail "the reader's going was not told: $(cat "$WORK/game.err")"
+! game_ended || fail "the game ended with its reader"
+kill -TERM "$GAME"
+wait_exit 10
+[ "$EXIT_STATUS" = 1 ] || fail "the game ended with status $EXIT_STATUS after its reader went away"
+echo "a reader gone: told at once, played on, status 1"

@@ -9,8 +9,8 @@
 #include "host/key_names.h"
 
 // A key of KeyNames(), used as the pointer to it that it stands for, but kept
-// as its place in the table: a script of millions of short lines is as many
-// events in memory, and each takes 16 bytes rather than 24.
+// as its place in the table, in two bytes: a script of millions of short lines
+// is as many events in memory, and each takes 16 bytes in all.
 class TScriptKey {
  public:
   // Both ways implicit, so that events are written and read as with a pointer.

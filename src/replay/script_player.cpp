@@ -4,10 +4,6 @@
 
 #include "session/session.h"
 
-TScriptPlayer::TScriptPlayer(THeadlessHost& host, TSession& session,
-                             std::vector<TScriptEvent> script)
-    : host_(host), session_(session), script_(std::move(script)) {}
-
 namespace {
 
 // Events of one frame handed to the game at a time: a frame of millions of
@@ -16,6 +12,10 @@ namespace {
 constexpr std::size_t kEventsAtOnce = 4096;
 
 }  // namespace
+
+TScriptPlayer::TScriptPlayer(THeadlessHost& host, TSession& session,
+                             std::vector<TScriptEvent> script)
+    : host_(host), session_(session), script_(std::move(script)) {}
 
 void TScriptPlayer::Frame() {
   host_.SurfaceLost = false;

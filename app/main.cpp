@@ -17,13 +17,13 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "cli/command_line.h"
 #include "host/sdl/native_program.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_pacing.h"
 #include "input/key_assigns.h"
+#include "io/io_platform.h"
 #include "io/output_set.h"
 #include "io/shared_file.h"
 #include "session/session.h"
@@ -81,18 +81,15 @@ TCommandLine MakeCommandLine(TOptions& options) {
 
 // Plays until the window is closed; the exit status.
 int Play(const TOptions& options) {
-  std::vector<TFileRole> roles;
-  if (options.record) roles.push_back({"--record", *options.record});
-  if (options.trace) roles.push_back({"--trace", *options.trace});
-  if (const std::string shared = SharedFile(roles); !shared.empty()) throw EUsage(shared);
+  // Opened before there is a display, to be compared, but replaced only when the game ends.
+  TOutputSet outputs(kProgram, std::cerr);
+  std::ostream* record = outputs.Open("--record", options.record);
+  std::ostream* trace = outputs.Open("--trace", options.trace);
+  if (const std::string shared = SharedFile(outputs.Roles()); !shared.empty()) throw EUsage(shared);
 
   auto window = std::make_unique<TSdlHost>(
       TWindowPlace{"TwinFire", kWindowLeft, kWindowTop, kWindowWidth, kWindowHeight}, options.host);
   TSdlPacing pacing(*window, options.host.Fps);
-  // Opened only once there is a display, and before the window shows.
-  TOutputSet outputs(kProgram, std::cerr);
-  std::ostream* record = outputs.Open(options.record);
-  std::ostream* trace = outputs.Open(options.trace);
   // The platform ends the program where the display goes away for good: what was
   // recorded up to then is kept.
   WhenDisplayLost([&outputs](const std::string& why) {
@@ -122,6 +119,7 @@ int Play(const TOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ReportBrokenPipes();
   TOptions options;
   options.host.PadKeys = PlayerKeys;
   return ShowingMessages([&] {

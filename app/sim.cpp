@@ -14,6 +14,7 @@
 #include "engine/png.h"
 #include "host/headless/headless_host.h"
 #include "io/input_file.h"
+#include "io/io_platform.h"
 #include "io/output_set.h"
 #include "io/shared_file.h"
 #include "replay/input_script.h"
@@ -48,11 +49,11 @@ TCommandLine MakeCommandLine(TOptions& options) {
        {"--screenshot", "OUT.png", "write the last picture as a PNG", KeepIn(options.screenshot)}});
 }
 
-// The script's events; a file that cannot be read is a bad script.
-std::vector<TScriptEvent> ReadScript(const std::string& path) {
+// What goes wrong reading the script makes it a bad script.
+template <typename Read>
+auto AsScript(const Read& read) {
   try {
-    TInputFile file(path);
-    return ParseInputScript(file.Stream(), path);
+    return read();
   } catch (const EScriptError&) {
     throw;
   } catch (const std::runtime_error& error) {
@@ -61,20 +62,17 @@ std::vector<TScriptEvent> ReadScript(const std::string& path) {
 }
 
 int Run(const TOptions& options) {
-  std::vector<TFileRole> roles;
-  auto role = [&roles](const char* option, const std::optional<std::string>& path, bool output) {
-    if (path) roles.push_back({option, *path, output});
-  };
-  role("--input", options.input, false);
-  role("--trace", options.trace, true);
-  role("--screenshot", options.screenshot, true);
-  if (const std::string shared = SharedFile(roles); !shared.empty()) throw EUsage(shared);
-
-  std::vector<TScriptEvent> script =
-      options.input ? ReadScript(*options.input) : std::vector<TScriptEvent>{};
+  std::unique_ptr<TInputFile> input;
+  if (options.input) input = AsScript([&] { return std::make_unique<TInputFile>(*options.input); });
   TOutputSet outputs(kProgram, std::cerr);
-  std::ostream* trace = outputs.Open(options.trace);
-  std::ostream* screenshot = outputs.Open(options.screenshot);
+  std::ostream* trace = outputs.Open("--trace", options.trace);
+  std::ostream* screenshot = outputs.Open("--screenshot", options.screenshot);
+  // Compared once open: the files themselves, whatever their names.
+  std::vector<TFileRole> roles = outputs.Roles();
+  if (input) roles.insert(roles.begin(), {"--input", *options.input, input->Identity()});
+  if (const std::string shared = SharedFile(roles); !shared.empty()) throw EUsage(shared);
+  std::vector<TScriptEvent> script;
+  if (input) script = AsScript([&] { return ParseInputScript(input->Stream(), *options.input); });
 
   auto headless = std::make_unique<THeadlessHost>(std::cerr);
   THeadlessHost& host = *headless;
@@ -97,6 +95,8 @@ int Run(const TOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ReportBrokenPipes();
+  DiscardOutputsOnSignals();
   TOptions options;
   return RunProgram(MakeCommandLine(options), argc, argv, [&options] {
     try {

@@ -30,9 +30,9 @@ TEST(CommandLine, TakesEachOptionsValue) {
   EXPECT_EQ(Parse({"--trace", "-", "--frames", "007"}, parsed), TCommandLine::EAction::Run);
   EXPECT_EQ(parsed.frames, 7);
   EXPECT_EQ(parsed.trace, "-");
-  // A value that looks like an option is still the value.
-  EXPECT_EQ(Parse({"--frames", "0", "--trace", "--frames"}, parsed), TCommandLine::EAction::Run);
-  EXPECT_EQ(parsed.trace, "--frames");
+  // A value that only looks like an option is still the value.
+  EXPECT_EQ(Parse({"--frames", "0", "--trace", "--frame"}, parsed), TCommandLine::EAction::Run);
+  EXPECT_EQ(parsed.trace, "--frame");
 }
 
 TEST(CommandLine, HelpAndVersionEndTheReadingWhereTheyStand) {
@@ -51,6 +51,10 @@ TEST(CommandLine, RefusesWithOneLineThatNamesTheProblem) {
       {{}, "--frames N is required"},
       {{"--trace", "a"}, "--frames N is required"},
       {{"--frames"}, "--frames needs a value"},
+      // The value left out before the next option, rather than a file named after it.
+      {{"--frames", "0", "--trace", "--frames"}, "--trace needs a value, not the option --frames"},
+      {{"--trace", "--help"}, "--trace needs a value, not the option --help"},
+      {{"--frames", "--version"}, "--frames needs a value, not the option --version"},
       {{"--frames", "1", "--frames", "1"}, "--frames is given more than once"},
       {{"--frames", "1", "--trace", "a", "--trace", "b"}, "--trace is given more than once"},
       {{"--frames", "1", "extra"}, "unknown option 'extra'"},

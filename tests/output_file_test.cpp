@@ -3,15 +3,24 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "io/io_platform.h"
 
 namespace {
 
@@ -100,6 +109,79 @@ TEST_F(OutputFileTest, APipeCannotBeReplacedAndIsWrittenDirectly) {
   close(reader);
   EXPECT_EQ(std::string(text), "through");
   EXPECT_EQ(Names(), std::vector<std::string>{"fifo"});
+}
+
+std::atomic<bool> interrupted = false;
+
+// Whether thread `thread` of this process waits in a write.
+bool Writing(pid_t thread) {
+  std::ifstream call("/proc/self/task/" + std::to_string(thread) + "/syscall");
+  long number = -1;
+  return call >> number && number == SYS_write;
+}
+
+TEST_F(OutputFileTest, AWriteASignalInterruptsGoesOnWhereItStopped) {
+  // A handler without SA_RESTART, as the window's library installs for SIGTERM:
+  // a write that waits is cut short by the signal.
+  struct sigaction action {
+  }, before{};
+  action.sa_handler = [](int) { interrupted = true; };
+  sigaction(SIGUSR1, &action, &before);
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  TOutputFile file(fifo);
+  // The pipe full already, so that the file's first write waits.
+  const int filler = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  std::size_t expected = 0;
+  for (char block[4096] = {}; write(filler, block, sizeof block) > 0;) expected += sizeof block;
+  close(filler);
+  const std::string text(100000, 'x');
+  expected += text.size();
+
+  std::atomic<pid_t> writer_id = 0;
+  std::atomic<bool> done = false;
+  bool whole = false;
+  std::thread writer([&] {
+    writer_id = static_cast<pid_t>(syscall(SYS_gettid));
+    file.Stream() << text;
+    whole = file.Commit();
+    done = true;
+  });
+  while (writer_id == 0 || !Writing(writer_id)) std::this_thread::yield();
+  pthread_kill(writer.native_handle(), SIGUSR1);
+  // Its write has ended when the handler runs; only then is there room again.
+  while (!interrupted) std::this_thread::yield();
+  std::size_t got = 0;
+  char block[65536];
+  auto drain = [&] {
+    for (ssize_t count; (count = read(reader, block, sizeof block)) > 0;)
+      got += static_cast<std::size_t>(count);
+  };
+  while (!done) {
+    drain();
+    pollfd ready{reader, POLLIN, 0};
+    poll(&ready, 1, 10);
+  }
+  drain();
+  writer.join();
+  close(reader);
+  sigaction(SIGUSR1, &before, nullptr);
+  EXPECT_TRUE(whole) << file.Failure();
+  EXPECT_EQ(got, expected);
+}
+
+TEST_F(OutputFileTest, ANewFileIsNeverOneThatWasThere) {
+  std::ofstream(dir / "taken") << "someone's";
+  fs::create_symlink(dir / "elsewhere", dir / "link");
+  for (const char* name : {"taken", "link"}) {
+    errno = 0;
+    EXPECT_EQ(CreateNew((dir / name).string()), -1) << name;
+    EXPECT_EQ(errno, EEXIST) << name;
+  }
+  EXPECT_EQ(Read(dir / "taken"), "someone's");
+  EXPECT_FALSE(fs::exists(dir / "elsewhere")) << "a link was followed";
 }
 
 TEST_F(OutputFileTest, AFullDeviceIsReportedWithTheSystemsReason) {

@@ -1,12 +1,16 @@
 // What twinfire-sim does with its files: every output complete or reported,
-// none emptied by a refused start, one file never in two roles, the input read
-// in constant memory, and --help and --version.
+// none emptied by a refused start or a signal, one file never in two roles, the
+// input read in bounded memory, and --help and --version.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sim_run.h"
@@ -124,17 +128,115 @@ TEST_F(SimFiles, OneFileInTwoRolesIsRefusedBeforeAnythingIsTouched) {
       {{"--input", "-", "--trace", In("in.script")},
        In("in.script"),
        "--input '-' and --trace '" + In("in.script") + "'"},
+      // A file not yet created, under spellings that only the folder it runs in tells apart.
+      {{"--trace", "x", "--screenshot", "./x"}, "/dev/null", "--trace 'x' and --screenshot './x'"},
+      {{"--trace", In("y"), "--screenshot", "y"},
+       "/dev/null",
+       "--trace '" + In("y") + "' and --screenshot 'y'"},
+      {{"--trace", "z", "--screenshot", "../" + dir.filename().string() + "/z"},
+       "/dev/null",
+       "--trace 'z' and --screenshot '../" + dir.filename().string() + "/z'"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     args.insert(args.begin(), {"--frames", "3"});
     TRunSetup setup;
     setup.input = c.input;
+    setup.folder = dir;
     ExpectEnd(RunSim(args, dir, setup), 2, "twinfire-sim: " + c.says + " are the same file");
   }
   EXPECT_EQ(Slurp(dir / "in.script"), kScript);
   EXPECT_EQ(Slurp(dir / "old.png"), "an earlier picture");
   EXPECT_EQ(Files(), (std::vector<std::string>{"hard.script", "in.script", "old.png", "sub"}));
+}
+
+TEST_F(SimFiles, OnePipeInTwoRolesIsRefused) {
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  fcntl(pipe_ends[0], F_SETFL, O_NONBLOCK);
+  ASSERT_EQ(mkfifo(In("fifo").c_str(), 0600), 0);
+  const int fifo_reader = open(In("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fifo_reader, 0);
+  // Both pipes read all along, so that a runner that writes into them does not wait.
+  std::size_t written = 0;
+  auto drain = [&] {
+    char block[65536];
+    for (const int reader : {pipe_ends[0], fifo_reader})
+      for (ssize_t count; (count = read(reader, block, sizeof block)) > 0;)
+        written += static_cast<std::size_t>(count);
+  };
+  std::atomic<bool> ran = false;
+  std::thread reading([&] {
+    while (!ran) {
+      pollfd readers[] = {{pipe_ends[0], POLLIN, 0}, {fifo_reader, POLLIN, 0}};
+      poll(readers, 2, 10);
+      drain();
+    }
+  });
+  struct Case {
+    std::string trace, screenshot;
+  };
+  for (const Case& c : {Case{"-", "-"}, Case{In("fifo"), In("fifo")}}) {
+    TRunSetup to_pipe;
+    to_pipe.output_descriptor = pipe_ends[1];
+    ExpectEnd(
+        RunSim({"--frames", "3", "--trace", c.trace, "--screenshot", c.screenshot}, dir, to_pipe),
+        2,
+        "twinfire-sim: --trace '" + c.trace + "' and --screenshot '" + c.screenshot +
+            "' are the same file");
+  }
+  ran = true;
+  reading.join();
+  drain();
+  EXPECT_EQ(written, 0u) << "a pipe was written";
+  close(fifo_reader);
+  close(pipe_ends[0]);
+  close(pipe_ends[1]);
+  EXPECT_EQ(Files(), std::vector<std::string>{"fifo"});
+}
+
+TEST_F(SimFiles, AReaderThatGoesAwayIsToldAndNothingIsLeftBeside) {
+  Write("shot.png", "an earlier picture");
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  close(pipe_ends[0]);
+  TRunSetup closed;
+  closed.output_descriptor = pipe_ends[1];
+  ExpectEnd(
+      RunSim({"--frames", "1000", "--trace", "-", "--screenshot", In("shot.png")}, dir, closed), 1,
+      "twinfire-sim: cannot write the standard output: Broken pipe");
+  close(pipe_ends[1]);
+  EXPECT_EQ(Slurp(dir / "shot.png"), "an earlier picture");
+  EXPECT_EQ(Files(), std::vector<std::string>{"shot.png"});
+}
+
+TEST_F(SimFiles, SignalsThatEndTheRunnerLeaveTheOldFilesAsTheyWere) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    Write("trace.jsonl", "the old trace\n");
+    Write("shot.png", "the old picture");
+    const TStarted started = StartSim(
+        {"--frames", "1000000000", "--trace", In("trace.jsonl"), "--screenshot", In("shot.png")},
+        dir);
+    // Both outputs are being written once both their files are there beside them.
+    auto writing = [&] {
+      const std::vector<std::string> files = Files();
+      return std::count_if(files.begin(), files.end(),
+                           [](const std::string& name) { return name.ends_with(".part"); }) == 2;
+    };
+    while (!writing()) {
+      int status;
+      ASSERT_EQ(waitpid(started.pid, &status, WNOHANG), 0) << "it ended before writing";
+      std::this_thread::yield();
+    }
+    kill(started.pid, signal_number);
+    const TRun run = WaitSim(started);
+    ASSERT_TRUE(WIFSIGNALED(run.status)) << signal_number << ": " << run.err;
+    EXPECT_EQ(WTERMSIG(run.status), signal_number);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Slurp(dir / "trace.jsonl"), "the old trace\n");
+    EXPECT_EQ(Slurp(dir / "shot.png"), "the old picture");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"shot.png", "trace.jsonl"})) << signal_number;
+  }
 }
 
 TEST_F(SimFiles, StandardInputAndOutputAndDevicesServeAsFiles) {
@@ -172,6 +274,20 @@ TEST_F(SimFiles, AnEndlessLineIsRefusedInConstantMemory) {
     // Reading the whole line would take at least its 512 MiB (or all there is).
     EXPECT_LT(run.peak_kib, idle.peak_kib + 8 * 1024) << input;
   }
+}
+
+TEST_F(SimFiles, AScriptOfManyShortLinesTakesLittleMemoryForEachEvent) {
+  constexpr int kEvents = 2'000'000;
+  {
+    std::ofstream script(dir / "many.script", std::ios::binary);
+    for (int i = 0; i < kEvents; ++i) script << "0 up X\n";
+  }
+  const TRun idle = RunSim({"--frames", "1"}, dir);
+  ExpectEnd(idle, 0, "");
+  const TRun run = RunSim({"--frames", "1", "--input", In("many.script")}, dir);
+  ExpectEnd(run, 0, "");
+  // Its 16 bytes, and as much again while the list of them grows.
+  EXPECT_LT((run.peak_kib - idle.peak_kib) * 1024, 32L * kEvents);
 }
 
 TEST_F(SimFiles, HelpAndVersionGoToStandardOutput) {

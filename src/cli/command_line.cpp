@@ -54,12 +54,22 @@ TCommandLine::EAction TCommandLine::Parse(int argc, const char* const* argv) con
       continue;
     }
     if (i + 1 >= argc) throw EUsage(std::string(arg) + " needs a value");
-    option->Take(argv[++i]);
+    // A value left out is more likely than a file named after an option (that one is ./--trace).
+    const std::string_view value = argv[++i];
+    if (IsOption(value))
+      throw EUsage(std::string(arg) + " needs a value, not the option " + std::string(value));
+    option->Take(std::string(value));
   }
   for (const TOption& option : options_)
     if (option.Required && !given.contains(option.Name))
       throw EUsage(std::string(option.Name) + " " + std::string(option.Value) + " is required");
   return EAction::Run;
+}
+
+bool TCommandLine::IsOption(std::string_view word) const {
+  return word == "--help" || word == "--version" ||
+         std::any_of(options_.begin(), options_.end(),
+                     [word](const TOption& o) { return o.Name == word; });
 }
 
 std::string TCommandLine::Help() const {

@@ -1,7 +1,8 @@
 #pragma once
 // The command line of both programs: options by name, each at most once, each
-// followed by its value; --help and --version. What is wrong with a command
-// line is an EUsage: one line on standard error and exit status 2.
+// followed by its value, which is never one of the options; --help and
+// --version. What is wrong with a command line is an EUsage: one line on
+// standard error and exit status 2.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -41,6 +42,8 @@ class TCommandLine {
   std::string_view Program() const { return program_; }
 
  private:
+  bool IsOption(std::string_view word) const;
+
   std::string_view program_, about_, epilogue_;
   std::vector<TOption> options_;
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "io/io_platform.h"
 #include "io/quoted.h"
 
 namespace {
@@ -26,6 +27,7 @@ std::FILE* Open(const std::string& path) {
 TInputFile::TInputFile(const std::string& path) : buffer_(Open(path), path) {
   // The reader's exception comes out of the stream, not only its bad bit.
   stream_.exceptions(std::ios::badbit);
+  identity_ = IdentityOf(Descriptor(buffer_.File())).value_or(UnknownFile());
 }
 
 TInputFile::~TInputFile() {

@@ -8,6 +8,8 @@
 #include <streambuf>
 #include <string>
 
+#include "io/file_identity.h"
+
 class TInputFile {
  public:
   // Throws std::runtime_error "cannot read 'PATH': REASON" if it cannot be opened.
@@ -17,6 +19,8 @@ class TInputFile {
   TInputFile& operator=(const TInputFile&) = delete;
 
   std::istream& Stream() { return stream_; }
+  // The file open for reading, whatever its name.
+  const TFileIdentity& Identity() const { return identity_; }
 
  private:
   class TBuffer : public std::streambuf {
@@ -35,4 +39,5 @@ class TInputFile {
 
   TBuffer buffer_;
   std::istream stream_{&buffer_};
+  TFileIdentity identity_;
 };

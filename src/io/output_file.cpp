@@ -1,47 +1,60 @@
 #include "io/output_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <system_error>
 
+#include "io/io_platform.h"
 #include "io/quoted.h"
+#include "io/temporary_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr int kStandardOutput = 1;
 
 std::string CannotWrite(const std::string& path, int error) {
   const std::string name = path == "-" ? "the standard output" : Quoted(path);
   return "cannot write " + name + ": " + std::strerror(error);
 }
 
-// A name beside `target` that nothing else uses: the target's own name, so
-// that a file left by a crash is easy to place (cut to stay within the usual
-// limit of 255), and a random part.
-std::string TemporaryName(const fs::path& target) {
+// Creates a file beside `target` that nothing else uses, named in `name`: the
+// target's own name, so that a file left by a crash is easy to place (cut to
+// stay within the usual limit of 255), and a random part, drawn again when
+// taken. The descriptor, or -1.
+int CreateTemporary(const fs::path& target, std::string& name) {
   const std::string stem = target.filename().string().substr(0, 240);
   std::random_device random;
   for (;;) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".%08x.part", static_cast<unsigned>(random()));
-    const fs::path name = fs::path(target).replace_filename(stem + suffix);
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(name, error))) return name.string();
+    name = fs::path(target).replace_filename(stem + suffix).string();
+    const int descriptor = CreateNew(name);
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
   }
+}
+
+// The target as it is now, or the name it will have: every spelling of it
+// gives the same.
+TFileIdentity TargetIdentity(const fs::path& target) {
+  if (const std::optional<TFileIdentity> existing = IdentityAt(target.string())) return *existing;
+  std::error_code error;
+  TFileIdentity missing;
+  missing.Name = fs::weakly_canonical(fs::absolute(target, error), error).string();
+  return missing;
 }
 
 }  // namespace
 
 TOutputFile::TOutputFile(const std::string& path) : path_(path) {
-  std::FILE* file = nullptr;
-  if (path == "-") {
-    file = stdout;
-  } else if (path.empty()) {
-    throw std::runtime_error(CannotWrite(path, ENOENT));
-  } else {
+  int descriptor = kStandardOutput;
+  if (path.empty()) throw std::runtime_error(CannotWrite(path, ENOENT));
+  if (path != "-") {
     std::error_code error;
     // A link stays a link: the file it points to is the one replaced.
     fs::path target = path;
@@ -55,17 +68,20 @@ TOutputFile::TOutputFile(const std::string& path) : path_(path) {
       throw std::runtime_error(CannotWrite(path, error.value()));
     if (fs::is_directory(status)) throw std::runtime_error(CannotWrite(path, EISDIR));
     if (fs::is_regular_file(status) || !fs::exists(status)) {
+      descriptor = CreateTemporary(target, temporary_);
+      if (descriptor < 0) throw std::runtime_error(CannotWrite(path, errno));
+      KeepTemporary(temporary_.c_str());
       target_ = target.string();
-      temporary_ = TemporaryName(target);
-      file = std::fopen(temporary_.c_str(), "wb");
+      identity_ = TargetIdentity(target);
       // The finished file keeps the permissions of the one it replaces.
-      if (file && fs::exists(status)) fs::permissions(temporary_, status.permissions(), error);
+      if (fs::exists(status)) fs::permissions(temporary_, status.permissions(), error);
     } else {
-      file = std::fopen(path.c_str(), "wb");
+      descriptor = OpenExisting(path);
+      if (descriptor < 0) throw std::runtime_error(CannotWrite(path, errno));
     }
-    if (!file) throw std::runtime_error(CannotWrite(path, errno));
   }
-  buffer_.Open(file);
+  if (temporary_.empty()) identity_ = IdentityOf(descriptor).value_or(UnknownFile());
+  buffer_.Open(descriptor);
   open_ = true;
 }
 
@@ -77,7 +93,6 @@ bool TOutputFile::Flush() {
 }
 
 bool TOutputFile::Commit() {
-  stream_.flush();
   const bool closed = buffer_.Close(path_ == "-");
   open_ = false;
   if (closed && !temporary_.empty()) {
@@ -89,6 +104,7 @@ bool TOutputFile::Commit() {
     Discard();
     return false;
   }
+  ForgetTemporary(temporary_.c_str());
   temporary_.clear();
   return true;
 }
@@ -101,6 +117,7 @@ void TOutputFile::Discard() {
   if (temporary_.empty()) return;
   std::error_code error;
   fs::remove(temporary_, error);
+  ForgetTemporary(temporary_.c_str());
   temporary_.clear();
 }
 
@@ -110,30 +127,37 @@ void TOutputFile::TBuffer::Fail(int error) {
 }
 
 bool TOutputFile::TBuffer::Close(bool standard_output) {
+  if (error_ == 0) Drain();
   errno = 0;
-  if (error_ == 0 && std::fflush(file_) != 0) Fail(errno);
-  if (!standard_output && std::fclose(file_) != 0) Fail(errno);
-  file_ = nullptr;
+  if (!standard_output && !::Close(descriptor_)) Fail(errno);
+  descriptor_ = -1;
+  setp(nullptr, nullptr);
   return error_ == 0;
 }
 
-TOutputFile::TBuffer::int_type TOutputFile::TBuffer::overflow(int_type c) {
-  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-  const char one = traits_type::to_char_type(c);
-  return xsputn(&one, 1) == 1 ? c : traits_type::eof();
+void TOutputFile::TBuffer::Drain() {
+  const auto count = static_cast<std::size_t>(pptr() - pbase());
+  errno = 0;
+  if (count > 0 && !WriteAll(descriptor_, pbase(), count)) Fail(errno);
+  // After a failure nothing more is gathered: every write is refused at once.
+  if (error_ == 0)
+    setp(chunk_.data(), chunk_.data() + chunk_.size());
+  else
+    setp(nullptr, nullptr);
 }
 
-std::streamsize TOutputFile::TBuffer::xsputn(const char* text, std::streamsize count) {
-  if (error_ != 0 || !file_) return 0;
-  errno = 0;
-  const std::size_t written = std::fwrite(text, 1, static_cast<std::size_t>(count), file_);
-  if (written != static_cast<std::size_t>(count)) Fail(errno);
-  return static_cast<std::streamsize>(written);
+TOutputFile::TBuffer::int_type TOutputFile::TBuffer::overflow(int_type c) {
+  if (error_ != 0 || descriptor_ < 0) return traits_type::eof();
+  Drain();
+  if (error_ != 0) return traits_type::eof();
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  *pptr() = traits_type::to_char_type(c);
+  pbump(1);
+  return c;
 }
 
 int TOutputFile::TBuffer::sync() {
-  if (error_ != 0 || !file_) return -1;
-  errno = 0;
-  if (std::fflush(file_) != 0) Fail(errno);
+  if (error_ != 0 || descriptor_ < 0) return -1;
+  Drain();
   return error_ == 0 ? 0 : -1;
 }

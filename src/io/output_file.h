@@ -6,10 +6,12 @@
 // or a crash never leaves it emptied or half-written. A terminal, a pipe or a
 // device, and "-" (the standard output), cannot be replaced: they are written
 // directly.
-#include <cstdio>
+#include <array>
 #include <ostream>
 #include <streambuf>
 #include <string>
+
+#include "io/file_identity.h"
 
 class TOutputFile {
  public:
@@ -30,12 +32,16 @@ class TOutputFile {
   bool Failed() const { return buffer_.Error() != 0; }
   // "cannot write 'PATH': REASON", once Failed.
   std::string Failure() const;
+  // The file it ends up in: the target that the temporary file replaces (or the
+  // name it will have), or the one written directly.
+  const TFileIdentity& Identity() const { return identity_; }
 
  private:
-  // Passes every write to a C stream and keeps the first error; none after it.
+  // Gathers the writes for the system and keeps the first error; none after it.
   class TBuffer : public std::streambuf {
    public:
-    void Open(std::FILE* file) { file_ = file; }
+    TBuffer() { setp(chunk_.data(), chunk_.data() + chunk_.size()); }
+    void Open(int descriptor) { descriptor_ = descriptor; }
     int Error() const { return error_; }
     void Fail(int error);
     // Closes the file (the standard output is only flushed); false on failure.
@@ -43,12 +49,15 @@ class TOutputFile {
 
    protected:
     int_type overflow(int_type c) override;
-    std::streamsize xsputn(const char* text, std::streamsize count) override;
     int sync() override;
 
    private:
-    std::FILE* file_ = nullptr;
+    // Hands what is gathered to the system; dropped if that fails.
+    void Drain();
+
+    int descriptor_ = -1;
     int error_ = 0;
+    std::array<char, 8192> chunk_;
   };
 
   void Discard();
@@ -56,6 +65,7 @@ class TOutputFile {
   std::string path_;       // as given, for messages
   std::string target_;     // what the temporary file replaces; empty when written directly
   std::string temporary_;  // empty when written directly
+  TFileIdentity identity_;
   TBuffer buffer_;
   std::ostream stream_{&buffer_};
   bool open_ = false;

@@ -3,10 +3,17 @@
 TOutputSet::TOutputSet(std::string_view program, std::ostream& errors)
     : program_(program), errors_(errors) {}
 
-std::ostream* TOutputSet::Open(const std::optional<std::string>& path) {
+std::ostream* TOutputSet::Open(std::string_view option, const std::optional<std::string>& path) {
   if (!path) return nullptr;
-  entries_.push_back({std::make_unique<TOutputFile>(*path)});
+  entries_.push_back({std::string(option), *path, std::make_unique<TOutputFile>(*path)});
   return &entries_.back().File->Stream();
+}
+
+std::vector<TFileRole> TOutputSet::Roles() const {
+  std::vector<TFileRole> roles;
+  for (const TEntry& entry : entries_)
+    roles.push_back({entry.Option, entry.Path, entry.File->Identity()});
+  return roles;
 }
 
 bool TOutputSet::Check() {

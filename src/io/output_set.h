@@ -9,14 +9,18 @@
 #include <vector>
 
 #include "io/output_file.h"
+#include "io/shared_file.h"
 
 class TOutputSet {
  public:
   // Lines go to `errors` as "PROGRAM: cannot write 'PATH': REASON".
   TOutputSet(std::string_view program, std::ostream& errors);
 
-  // Opens `path` as a TOutputFile (and throws as it does); null without a path.
-  std::ostream* Open(const std::optional<std::string>& path);
+  // Opens `path`, given for `option`, as a TOutputFile (and throws as it does);
+  // null without a path.
+  std::ostream* Open(std::string_view option, const std::optional<std::string>& path);
+  // The files opened, each in the role of its option.
+  std::vector<TFileRole> Roles() const;
   // Reports the files that have failed since the last call; false once any has.
   bool Check();
   // Completes every file and reports those that fail; false if any has failed.
@@ -24,6 +28,7 @@ class TOutputSet {
 
  private:
   struct TEntry {
+    std::string Option, Path;
     std::unique_ptr<TOutputFile> File;
     bool Reported = false;
   };

@@ -18,6 +18,11 @@ std::string Word(std::string_view word) { return Quoted(word, kLongestQuoted); }
 
 }  // namespace
 
+TScriptKey::TScriptKey(const TKeyName* key)
+    : place_(key ? static_cast<std::uint16_t>(key - KeyNames().data() + 1) : 0) {}
+
+TScriptKey::operator const TKeyName*() const { return place_ ? &KeyNames()[place_ - 1u] : nullptr; }
+
 std::vector<TScriptEvent> ParseInputScript(std::istream& in, const std::string& file_name) {
   std::vector<TScriptEvent> events;
   // Room for the longest line, a carriage return before its line end, and the
@@ -41,11 +46,13 @@ std::vector<TScriptEvent> ParseInputScript(std::istream& in, const std::string& 
     if (frame.empty() || frame[0] == '#') continue;
 
     TScriptEvent event;
+    // Digits only, as --frames takes them: from_chars would read "-0" as 0.
+    if (frame[0] < '0' || frame[0] > '9') fail(Word(frame) + " is not a frame number");
     const auto [end, error] =
         std::from_chars(frame.data(), frame.data() + frame.size(), event.Frame);
     if (error == std::errc::result_out_of_range)
       fail("frame number " + Word(frame) + " is too large");
-    if (error != std::errc{} || end != frame.data() + frame.size() || event.Frame < 0)
+    if (error != std::errc{} || end != frame.data() + frame.size())
       fail(Word(frame) + " is not a frame number");
     if (verb == "down" || verb == "up") {
       event.Kind = verb == "down" ? TScriptEvent::EKind::Down : TScriptEvent::EKind::Up;
@@ -63,8 +70,12 @@ std::vector<TScriptEvent> ParseInputScript(std::istream& in, const std::string& 
     events.push_back(event);
   }
   if (in.bad()) throw EScriptError(Quoted(file_name) + ": read error");
-  std::stable_sort(events.begin(), events.end(),
-                   [](const TScriptEvent& a, const TScriptEvent& b) { return a.Frame < b.Frame; });
+  const auto by_frame = [](const TScriptEvent& a, const TScriptEvent& b) {
+    return a.Frame < b.Frame;
+  };
+  // A script in order (as every recorded one is) is spared the sort's copy of it.
+  if (!std::is_sorted(events.begin(), events.end(), by_frame))
+    std::stable_sort(events.begin(), events.end(), by_frame);
   return events;
 }
 

@@ -8,12 +8,27 @@
 
 #include "replay/key_names.h"
 
+// A key of KeyNames(), used as the pointer to it that it stands for, but kept
+// as its place in the table, in two bytes: a script of millions of short lines
+// is as many events in memory, and each takes 16 bytes in all.
+class TScriptKey {
+ public:
+  // Both ways implicit, so that events are written and read as with a pointer.
+  TScriptKey(const TKeyName* key = nullptr);
+  operator const TKeyName*() const;
+  const TKeyName* operator->() const { return *this; }
+
+ private:
+  std::uint16_t place_ = 0;  // 0 for none, else the place in KeyNames() plus one
+};
+
 struct TScriptEvent {
-  enum class EKind { Down, Up, Unready };
+  enum class EKind : std::uint8_t { Down, Up, Unready };
   std::int64_t Frame = 0;
   EKind Kind = EKind::Down;
-  const TKeyName* Key = nullptr;  // null for Unready
+  TScriptKey Key = nullptr;  // null for Unready
 };
+static_assert(sizeof(TScriptEvent) == 16);
 
 // "FILE:LINE: what is wrong"
 class EScriptError : public std::runtime_error {

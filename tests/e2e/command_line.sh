@@ -1,8 +1,9 @@
 # The game's command line and its files: --help and --version on standard
-# output; a bad command line, or one file named twice, gets one line and status
-# 2 before any display is looked for; a file it cannot write gets one line and
-# status 1, and never empties another file; a write that fails is told at once,
-# the game plays on and ends with status 1, and the old file stays as it was.
+# output; a bad command line, or one file (or pipe) named twice, gets one line
+# and status 2 before any display is looked for; a file it cannot write gets
+# one line and status 1, and never empties another file; a write that fails is
+# told at once, the game plays on and ends with status 1, and the old file
+# stays as it was.
 source "$(dirname "$0")/lib.sh" "$@"
 
 # expect STATUS MESSAGE OPTION...: runs the game with the options; it must end
@@ -53,6 +54,20 @@ status=0
   "twinfire: --record '-' and --trace '$WORK/same.script' are the same file" ] ||
   fail "standard output as the trace: status $status, $(cat "$WORK/err")"
 kept "$WORK/same.script" "an earlier game"
+# A file not yet created is one file under any spelling too.
+cd "$WORK"
+expect 2 "--record 'new.script' and --trace './new.script' are the same file" \
+  --record new.script --trace ./new.script
+cd - >/dev/null
+[ ! -e "$WORK/new.script" ] || fail "a file was written on a bad command line"
+kept "$WORK/same.script" "an earlier game"
+# So is one pipe: a script and a trace mixed in it would be neither.
+{ "${GAME_COMMAND[@]}" --record - --trace - 2>"$WORK/err" && echo 0 >"$WORK/status" ||
+  echo $? >"$WORK/status"; } | cat >"$WORK/piped"
+[ "$(cat "$WORK/status")" = 2 ] && [ ! -s "$WORK/piped" ] && [ "$(cat "$WORK/err")" = \
+  "twinfire: --record '-' and --trace '-' are the same file" ] ||
+  fail "one pipe for both: status $(cat "$WORK/status"), $(cat "$WORK/err")"
+expect 2 "--trace needs a value, not the option --record" --trace --record "$WORK/a"
 expect 2 "--present needs auto, vsync or paced" --present sometimes
 expect 2 "--present needs a value" --trace "$WORK/trace.jsonl" --present
 expect 2 "--scale needs a whole number from 1 to 8, not '0'" --scale 0
@@ -100,3 +115,18 @@ twinfire: cannot write '$WORK/old.jsonl': File too large" ] ||
   fail "not one line per file: $(cat "$WORK/game.err")"
 kept "$WORK/old.jsonl" "an earlier trace"
 echo "full files: told at once, played on, status 1, the old trace kept"
+
+# A reader that goes away (the end of `| head`) is a file that failed: told at
+# once, and the game plays on.
+mkfifo "$WORK/reader"
+exec 3<>"$WORK/reader"  # a reader there while the game opens it
+start_game --trace - >"$WORK/reader" 3<&-
+exec 3<&-
+said="twinfire: cannot write the standard output: Broken pipe"
+poll 20 eval '[ "$(cat "$WORK/game.err")" = "$said" ]' ||
+  fail "the reader's going was not told: $(cat "$WORK/game.err")"
+! game_ended || fail "the game ended with its reader"
+kill -TERM "$GAME"
+wait_exit 10
+[ "$EXIT_STATUS" = 1 ] || fail "the game ended with status $EXIT_STATUS after its reader went away"
+echo "a reader gone: told at once, played on, status 1"

@@ -7,7 +7,7 @@ source "$(dirname "$0")/../e2e/lib.sh" "$1" "$2"
 source "$E2E_DIR/../windows/answers.sh"
 windows=$(realpath "$1") native=$(realpath "$3")
 
-start_x  # the game opens its files once it has a display
+start_x
 cd "$WORK"
 echo "an earlier game" >same.script
 same_answers "$native" "$windows" \

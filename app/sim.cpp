@@ -26,7 +26,7 @@ namespace {
 constexpr char kProgram[] = "twinfire-sim";
 
 struct TOptions {
-  std::int64_t frames = 0;
+  std::optional<std::int64_t> frames;
   std::optional<std::string> input, trace, screenshot;
 };
 
@@ -36,12 +36,12 @@ TCommandLine MakeCommandLine(TOptions& options) {
       "Every file is complete when the runner ends, or it is reported and the file as it\n"
       "was before stays. Exit status: 0 played, 1 a file could not be written,\n"
       "2 a bad command line or script.",
-      {{"--frames", "N", "run N frame calls, numbered 0 to N-1",
+      {{"--frames", "N",
+        "run N frame calls, numbered 0 to N-1 (without it: the script's '# frames N')",
         [&options](const std::string& value) {
           options.frames =
               WholeNumber("--frames", value, 0, std::numeric_limits<std::int64_t>::max());
-        },
-        true},
+        }},
        {"--input", "SCRIPT", "the keys to press (-: standard input); without it, none",
         KeepIn(options.input)},
        {"--trace", "OUT.jsonl", "write one JSON line per frame call (-: standard output)",
@@ -71,15 +71,17 @@ int Run(const TOptions& options) {
   std::vector<TFileRole> roles = outputs.Roles();
   if (input) roles.insert(roles.begin(), {"--input", *options.input, input->Identity()});
   if (const std::string shared = SharedFile(roles); !shared.empty()) throw EUsage(shared);
-  std::vector<TScriptEvent> script;
+  TInputScript script;
   if (input) script = AsScript([&] { return ParseInputScript(input->Stream(), *options.input); });
+  const std::optional<std::int64_t> frames = options.frames ? options.frames : script.Frames;
+  if (!frames) throw EUsage("--frames N is required");
 
   auto headless = std::make_unique<THeadlessHost>(std::cerr);
   THeadlessHost& host = *headless;
   // Headless, every step is one frame call, so the trace has one line per step.
   TSession session(std::move(headless), {nullptr, trace});
-  TScriptPlayer player(host, session, std::move(script));
-  for (std::int64_t frame = 0; frame < options.frames; ++frame) {
+  TScriptPlayer player(host, session, std::move(script.Events));
+  for (std::int64_t frame = 0; frame < *frames; ++frame) {
     player.Frame();
     // No use playing on into a file that takes nothing more.
     if (!outputs.Check()) return kExitFailed;

@@ -20,6 +20,7 @@
 #include "cli/command_line.h"
 #include "host/sdl/sdl_host.h"
 #include "input/key_assigns.h"
+#include "replay/input_script.h"
 #include "session/session.h"
 #include "sprites/playfield.h"
 
@@ -90,7 +91,8 @@ EMSCRIPTEN_KEEPALIVE double twinfire_frames() { return static_cast<double>(page.
 
 // The session so far as an input script; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* twinfire_recording() {
-  page.saved = page.script.str();
+  // Ended as the game ends a recording, with how long it has played so far.
+  page.saved = page.script.str() + FormatFramesLine(page.frames) + '\n';
   return page.saved.c_str();
 }
 }

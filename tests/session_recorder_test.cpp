@@ -106,9 +106,12 @@ TEST(SessionReplay, TheRunnerPlaysARecordedGameIntoTheSameTrace) {
   ASSERT_EQ(frames, 300 - 10);  // passes 60 to 69 ran no frame
 
   std::istringstream recorded(script.str());
+  TInputScript parsed = ParseInputScript(recorded, "recorded");
+  // The recording says how long the game was.
+  ASSERT_EQ(parsed.Frames, frames);
   std::ostringstream replayed;
   THeadlessGame replay({nullptr, &replayed});
-  TScriptPlayer player(replay.host, replay.session, ParseInputScript(recorded, "recorded"));
+  TScriptPlayer player(replay.host, replay.session, std::move(parsed.Events));
   for (std::int64_t frame = 0; frame < frames; ++frame) player.Frame();
   EXPECT_EQ(replayed.str(), recorded_trace);
   EXPECT_NE(recorded_trace.find("TAmmusRaketti"), std::string::npos) << "no rocket in the game";

@@ -259,6 +259,36 @@ TEST_F(SimFiles, StandardInputAndOutputAndDevicesServeAsFiles) {
   ExpectEnd(RunSim(to_null, dir), 0, "");
 }
 
+TEST_F(SimFiles, ARecordingsFramesLineSaysHowLongToPlayIt) {
+  const struct {
+    const char* name;
+    const char* script;
+    std::vector<std::string> frames;  // the --frames option, if any
+    long lines;                       // of the trace; -1: refused
+  } cases[] = {
+      {"at the end, as recordings write it", "3 down X\n# frames 12\n", {}, 12},
+      {"at the start", "# frames 7\n3 down X\n", {}, 7},
+      {"the last one counts", "# frames 7\n# frames 4\n", {}, 4},
+      {"--frames wins", "# frames 7\n", {"--frames", "3"}, 3},
+      {"none", "3 down X\n", {}, -1},
+      {"only a comment", "# frames 5 more\n# frames -1\n# frames\n", {}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("in.script", c.script);
+    std::vector<std::string> args = {"--input", In("in.script"), "--trace", "-"};
+    args.insert(args.end(), c.frames.begin(), c.frames.end());
+    const TRun run = RunSim(args, dir);
+    if (c.lines < 0) {
+      ExpectEnd(run, 2, "twinfire-sim: --frames N is required");
+      EXPECT_EQ(run.out, "");
+    } else {
+      ExpectEnd(run, 0, "");
+      EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), c.lines);
+    }
+  }
+}
+
 TEST_F(SimFiles, AnEndlessLineIsRefusedInConstantMemory) {
   // A file of 512 MiB without a line end (sparse: it takes no disk), then a good line.
   {
@@ -293,7 +323,7 @@ TEST_F(SimFiles, AScriptOfManyShortLinesTakesLittleMemoryForEachEvent) {
 TEST_F(SimFiles, HelpAndVersionGoToStandardOutput) {
   const TRun help = RunSim({"--help"}, dir);
   ExpectEnd(help, 0, "");
-  for (const char* part : {"usage: twinfire-sim --frames N [--input SCRIPT]", "--trace OUT.jsonl",
+  for (const char* part : {"usage: twinfire-sim [--frames N] [--input SCRIPT]", "--trace OUT.jsonl",
                            "(-: standard output)", "(-: standard input)", "--version",
                            "Exit status: 0 played, 1 a file could not be written,"})
     EXPECT_NE(help.out.find(part), std::string::npos) << part << " not in:\n" << help.out;

@@ -16,6 +16,18 @@ constexpr std::size_t kLongestQuoted = 40;
 
 std::string Word(std::string_view word) { return Quoted(word, kLongestQuoted); }
 
+// The N of a comment line "# frames N", the fields after the "#" in `fields`; none
+// for any other comment.
+std::optional<std::int64_t> FramesComment(std::istringstream& fields) {
+  std::string count, extra;
+  if (!(fields >> count) || fields >> extra || count.empty() || count[0] < '0' || count[0] > '9')
+    return std::nullopt;
+  std::int64_t frames = 0;
+  const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), frames);
+  if (error != std::errc{} || end != count.data() + count.size()) return std::nullopt;
+  return frames;
+}
+
 }  // namespace
 
 TScriptKey::TScriptKey(const TKeyName* key)
@@ -23,8 +35,9 @@ TScriptKey::TScriptKey(const TKeyName* key)
 
 TScriptKey::operator const TKeyName*() const { return place_ ? &KeyNames()[place_ - 1u] : nullptr; }
 
-std::vector<TScriptEvent> ParseInputScript(std::istream& in, const std::string& file_name) {
-  std::vector<TScriptEvent> events;
+TInputScript ParseInputScript(std::istream& in, const std::string& file_name) {
+  TInputScript script;
+  std::vector<TScriptEvent>& events = script.Events;
   // Room for the longest line, a carriage return before its line end, and the
   // terminating zero: a longer line is told at its limit, not once in memory.
   char buffer[kLongestLine + 2];
@@ -43,6 +56,10 @@ std::vector<TScriptEvent> ParseInputScript(std::istream& in, const std::string& 
     std::istringstream fields(line);
     std::string frame, verb, key, extra;
     fields >> frame >> verb;
+    if (frame == "#" && verb == "frames") {
+      if (const auto frames = FramesComment(fields)) script.Frames = frames;
+      continue;
+    }
     if (frame.empty() || frame[0] == '#') continue;
 
     TScriptEvent event;
@@ -76,8 +93,10 @@ std::vector<TScriptEvent> ParseInputScript(std::istream& in, const std::string& 
   // A script in order (as every recorded one is) is spared the sort's copy of it.
   if (!std::is_sorted(events.begin(), events.end(), by_frame))
     std::stable_sort(events.begin(), events.end(), by_frame);
-  return events;
+  return script;
 }
+
+std::string FormatFramesLine(std::int64_t frames) { return "# frames " + std::to_string(frames); }
 
 std::string FormatScriptEvent(const TScriptEvent& event) {
   std::string line = std::to_string(event.Frame);

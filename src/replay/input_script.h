@@ -2,6 +2,7 @@
 // Input scripts: key presses, releases and lost-surface frames, by frame call.
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,7 +37,16 @@ class EScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The events of a script, ordered by frame; events of one frame keep their file order.
-std::vector<TScriptEvent> ParseInputScript(std::istream& in, const std::string& file_name);
+struct TInputScript {
+  // Ordered by frame; events of one frame keep their file order.
+  std::vector<TScriptEvent> Events;
+  // The frame calls of the game it was recorded from, as its comment line "# frames N"
+  // tells (the last such line); none without one.
+  std::optional<std::int64_t> Frames;
+};
+
+TInputScript ParseInputScript(std::istream& in, const std::string& file_name);
+// The comment line that ends a recording of `frames` frame calls (without the line end).
+std::string FormatFramesLine(std::int64_t frames);
 // One line of a script (without the line end).
 std::string FormatScriptEvent(const TScriptEvent& event);

@@ -16,6 +16,7 @@ TSessionRecorder::TSessionRecorder(TForm1& form, std::ostream* script, std::ostr
 TSessionRecorder::~TSessionRecorder() {
   form_.DXTimer.RemoveTickListener(this);
   form_.RemoveInputListener(this);
+  if (script_) *script_ << FormatFramesLine(calls_) << '\n' << std::flush;
 }
 
 void TSessionRecorder::Input(const TFrameInput& input) {

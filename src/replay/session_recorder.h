@@ -4,7 +4,8 @@
 // plane's controls becomes a press or a release of that control's key in the
 // script, numbered by frame call (the calls of the frame timer made before it),
 // whichever device made it; a call that stopped at the Ready test becomes an
-// `unready` line. If asked, it writes the trace of every call too. Both files are
+// `unready` line; a comment line "# frames N" ends it, so that the runner knows how
+// long to play it. If asked, it writes the trace of every call too. Both files are
 // flushed after every call, so a session that ends in a crash keeps everything up
 // to it; a file whose write fails is written no more.
 #include <cstdint>

@@ -45,7 +45,9 @@ done
   fail "the recording names a key rather than the control it moved: $(cat "$script")"
 grep -q '"class":"TAmmusRaketti"' "$WORK/window.jsonl" || fail "no rocket was fired in the session"
 
-"$TWINFIRE_SIM" --frames "$(frames)" --input "$script" --trace "$WORK/runner.jsonl"
+# Without --frames: the recording ends with how many frame calls the game made.
+tail -n 1 "$script" | grep -qx "# frames $(frames)" || fail "the recording does not end with its length"
+"$TWINFIRE_SIM" --input "$script" --trace "$WORK/runner.jsonl"
 cmp "$WORK/window.jsonl" "$WORK/runner.jsonl" ||
   fail "the runner's replay differs from the window's trace"
 echo "$(frames) frames and $(wc -l <"$script") recorded events replayed: identical traces"

@@ -39,7 +39,7 @@ std::string Replayed(const std::string& script, long frames) {
   std::ostringstream errors, trace;
   TSession session(std::make_unique<THeadlessHost>(errors), {nullptr, &trace});
   TScriptPlayer player(static_cast<THeadlessHost&>(session.Host()), session,
-                       ParseInputScript(in, "recorded"));
+                       ParseInputScript(in, "recorded").Events);
   for (long frame = 0; frame < frames; ++frame) player.Frame();
   return trace.str();
 }

@@ -221,8 +221,8 @@ void TSpriteEngine::Restore(const TSpriteEngineState& state, const TPictureColle
   for (const TSpriteRecord& record : state.Sprites) {
     while (next < present.size() && present[next]->serial_ < record.Serial)
       Free(std::move(present[next++]));
-    const bool kept = next < present.size() && present[next]->serial_ == record.Serial &&
-                      typeid(*present[next]) == *record.Class;
+    const TSprite* here = next < present.size() ? present[next].get() : nullptr;
+    const bool kept = here && here->serial_ == record.Serial && typeid(*here) == *record.Class;
     if (kept) {
       sprites_.push_back(std::move(present[next++]));
     } else {

@@ -289,6 +289,43 @@ TEST_F(SimFiles, ARecordingsFramesLineSaysHowLongToPlayIt) {
   }
 }
 
+TEST_F(SimFiles, PicturesOfChosenFramesAreThePicturesOfRunsThatEndThere) {
+  Write("in.script", "0 down X\n0 down Q\n40 down Left\n");
+  const std::string script = In("in.script");
+  ExpectEnd(RunSim({"--frames", "90", "--input", script, "--screenshot-at", "60,7", In("at")}, dir),
+            0, "");
+  for (const char* frame : {"7", "60"}) {
+    SCOPED_TRACE(frame);
+    const std::string last = In(std::string("last-") + frame + ".png");
+    const std::string calls = std::to_string(std::stoi(frame) + 1);
+    ExpectEnd(RunSim({"--frames", calls, "--input", script, "--screenshot", last}, dir), 0, "");
+    EXPECT_EQ(Slurp(In(std::string("at-") + frame + ".png")), Slurp(last));
+  }
+
+  const struct {
+    std::vector<std::string> args;
+    std::string line;
+  } refused[] = {
+      {{"--frames", "10", "--screenshot-at", "3,10", In("x")},
+       "twinfire-sim: --screenshot-at 10: there are frame calls 0 to 9 only"},
+      {{"--frames", "10", "--screenshot-at", "3"},
+       "twinfire-sim: --screenshot-at needs two values"},
+      {{"--frames", "10", "--screenshot-at", "3,", In("x")},
+       "twinfire-sim: --screenshot-at needs a whole number, not ''"},
+      {{"--frames", "10", "--screenshot", In("x-3.png"), "--screenshot-at", "3", In("x")},
+       "twinfire-sim: --screenshot '" + In("x-3.png") + "' and --screenshot-at '" + In("x-3.png") +
+           "' are the same file"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.line);
+    const auto before = Files();
+    const TRun run = RunSim(c.args, dir);
+    EXPECT_EQ(WEXITSTATUS(run.status), 2);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.line);
+    EXPECT_EQ(Files(), before);
+  }
+}
+
 TEST_F(SimFiles, AnEndlessLineIsRefusedInConstantMemory) {
   // A file of 512 MiB without a line end (sparse: it takes no disk), then a good line.
   {

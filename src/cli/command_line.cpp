@@ -53,12 +53,21 @@ TCommandLine::EAction TCommandLine::Parse(int argc, const char* const* argv) con
       option->Take("");
       continue;
     }
-    if (i + 1 >= argc) throw EUsage(std::string(arg) + " needs a value");
-    // A value left out is more likely than a file named after an option (that one is ./--trace).
-    const std::string_view value = argv[++i];
-    if (IsOption(value))
-      throw EUsage(std::string(arg) + " needs a value, not the option " + std::string(value));
-    option->Take(std::string(value));
+    const int count = option->TakeTwo ? 2 : 1;
+    const std::string needs = count == 2 ? " needs two values" : " needs a value";
+    if (i + count >= argc) throw EUsage(std::string(arg) + needs);
+    std::string values[2];
+    for (int v = 0; v < count; ++v) {
+      // A value left out is more likely than a file named after an option (that one is
+      // ./--trace).
+      values[v] = argv[++i];
+      if (IsOption(values[v]))
+        throw EUsage(std::string(arg) + needs + ", not the option " + values[v]);
+    }
+    if (count == 2)
+      option->TakeTwo(values[0], values[1]);
+    else
+      option->Take(values[0]);
   }
   for (const TOption& option : options_)
     if (option.Required && !given.contains(option.Name))

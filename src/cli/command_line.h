@@ -1,7 +1,7 @@
 #pragma once
 // The command line of both programs: options by name, each at most once, each
-// followed by its value, which is never one of the options; --help and
-// --version. What is wrong with a command line is an EUsage: one line on
+// followed by its value (or its two values), which is never one of the options;
+// --help and --version. What is wrong with a command line is an EUsage: one line on
 // standard error and exit status 2.
 #include <cstdint>
 #include <functional>
@@ -24,6 +24,8 @@ struct TOption {
   // Takes the value; throws EUsage when it is not a good one.
   std::function<void(const std::string&)> Take;
   bool Required = false;
+  // Instead of Take, for an option followed by two values (Value names both).
+  std::function<void(const std::string&, const std::string&)> TakeTwo = nullptr;
 };
 
 class TCommandLine {

@@ -49,7 +49,7 @@ void TForm1::DXDrawFinalize() { DXTimer.SetEnabled(false); }
 void TForm1::DXTimerTimer(TDXTimer&, std::int32_t) {
   // LagCount is ignored: every frame is one step, however long the gap was.
   if (!DXDraw.Ready()) return;
-  Frame(Controls ? Controls() : KeyboardControls());
+  Frame(KeyboardControls());
 }
 
 TFrameInput TForm1::KeyboardControls() {

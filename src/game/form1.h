@@ -35,12 +35,9 @@ class TForm1 : public TForm {
   void FormKeyUp(std::uint16_t& Key);
   void DXDrawInitialize();
   void DXDrawFinalize();
-  // A tick of the timer: once the surface is Ready, a frame with the controls of
-  // Controls.
+  // A tick of the timer: once the surface is Ready, a frame with the keyboard's controls.
   void DXTimerTimer(TDXTimer& Sender, std::int32_t LagCount);
 
-  // Where each frame's controls come from; KeyboardControls unless set.
-  std::function<TFrameInput()> Controls;
   // Player 1 by the polled keyboard, player 2 by the key flags.
   TFrameInput KeyboardControls();
 

@@ -344,6 +344,9 @@ TEST_F(SimFiles, AnEndlessLineIsRefusedInConstantMemory) {
 }
 
 TEST_F(SimFiles, AScriptOfManyShortLinesTakesLittleMemoryForEachEvent) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's own bookkeeping is in every allocation";
+#endif
   constexpr int kEvents = 2'000'000;
   {
     std::ofstream script(dir / "many.script", std::ios::binary);

@@ -12,6 +12,13 @@ same_answers() {
   for arguments in "$@"; do
     native_answer=$(answer "$native")
     windows_answer=$(answer "$ANSWERS_WINE_RUN" "$windows")
+    # Wine on a busy machine now and then fails to start a program at all: status 1
+    # and nothing written, which neither program ever answers (each failure is a
+    # line). Such a run is tried once more.
+    if [ "$windows_answer" = "$(printf 'status 1\nout: \nerr: ')" ]; then
+      echo "$(basename "$windows") $arguments: Wine did not start it; once more"
+      windows_answer=$(answer "$ANSWERS_WINE_RUN" "$windows")
+    fi
     [ "$native_answer" = "$windows_answer" ] ||
       fail "$(basename "$native") $arguments: native and Windows answer differently:
 $native_answer

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <stdexcept>
+#include <tuple>
 
 #include "host/sdl/sdl_events.h"
 #include "host/sdl/sdl_keys.h"
@@ -80,8 +81,15 @@ int TSdlWindow::Logical(int window_size, int picture_size) const {
   return fullscreen_ ? picture_size : window_size / scale_;
 }
 
-bool TSdlWindow::ShownSize(int& width, int& height) const {
-  return WindowSizeOnDisplay(window_, width, height);
+bool TSdlWindow::ShownSize(int& width, int& height) {
+  if (!shown_known_) {
+    shown_.reset();
+    if (int w = 0, h = 0; WindowSizeOnDisplay(window_, w, h)) shown_.emplace(w, h);
+    shown_known_ = true;
+  }
+  if (!shown_) return false;
+  std::tie(width, height) = *shown_;
+  return true;
 }
 
 bool TSdlWindow::NextEvent(THostEvent& event, const std::function<void(const SDL_Event&)>& watch) {
@@ -89,6 +97,7 @@ bool TSdlWindow::NextEvent(THostEvent& event, const std::function<void(const SDL
   if (pads_->NextEvent(event)) return true;
   while (SDL_PollEvent(&sdl)) {
     watch(sdl);
+    if (sdl.type == SDL_WINDOWEVENT) shown_known_ = false;
     if (bool toggle = false; toggle_keys_.Take(sdl, toggle)) {
       if (toggle) ToggleFullscreen();
       continue;
@@ -108,6 +117,7 @@ bool TSdlWindow::NextEvent(THostEvent& event, const std::function<void(const SDL
 
 void TSdlWindow::ToggleFullscreen() {
   fullscreen_ = !fullscreen_;
+  shown_known_ = false;
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "host/host.h"
 #include "host/sdl/sdl_host.h"
@@ -40,8 +41,10 @@ class TSdlWindow {
   bool Fullscreen() const { return fullscreen_; }
   // The size the window has on the display now, where the platform can tell: where the
   // window manager did not do what SDL asked of it (none there to make a window the full
-  // screen), SDL reports the size it asked for, not this one. False elsewhere.
-  bool ShownSize(int& width, int& height) const;
+  // screen), SDL reports the size it asked for, not this one. False elsewhere. Asked of
+  // the platform again only once the window has changed (a window event, a switch to or
+  // from the full screen), not for every picture.
+  bool ShownSize(int& width, int& height);
 
   // Reads which display the window is on and its refresh rate again.
   void MeasureRefresh();
@@ -65,4 +68,7 @@ class TSdlWindow {
   std::optional<TSdlPads> pads_;
   TToggleKeys toggle_keys_;
   int display_ = -1, refresh_hz_ = 0;
+  // What ShownSize last found (none: the platform cannot tell), while `shown_known_`.
+  std::optional<std::pair<int, int>> shown_;
+  bool shown_known_ = false;
 };

@@ -2,6 +2,7 @@
 //
 //   twinfire [--record SCRIPT] [--trace OUT.jsonl] [--scale N] [--fullscreen]
 //            [--fps N] [--pad-player N] [--present auto|vsync|paced]
+//   twinfire --replay SCRIPT [--scale N] [--fullscreen] [--fps N] [--present ...]
 //
 // Without options nothing is read or written. --record writes the session as
 // an input script and --trace writes the runner's trace of it, so that
@@ -10,6 +11,7 @@
 // refresh, --pad-player picks the player of the first gamepad. --present
 // forces pictures onto the display's vertical blank or onto the program's own
 // pace, for a driver whose presents mislead the measurement that decides (auto).
+// --replay shows a recording in the window instead, with a video player's keys.
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -26,8 +28,12 @@
 #include "io/io_platform.h"
 #include "io/output_set.h"
 #include "io/shared_file.h"
+#include "io/input_file.h"
+#include "replay/input_script.h"
 #include "session/session.h"
 #include "sprites/playfield.h"
+#include "viewer/replay_session.h"
+#include "viewer/replay_timeline.h"
 
 namespace {
 
@@ -36,7 +42,8 @@ constexpr char kProgram[] = "twinfire";
 constexpr int kWindowLeft = 192, kWindowTop = 107;
 
 struct TOptions {
-  std::optional<std::string> record, trace;
+  std::optional<std::string> record, trace, replay;
+  bool pad_player = false;  // --pad-player given
   TSdlHostOptions host;
 };
 
@@ -73,10 +80,32 @@ TCommandLine MakeCommandLine(TOptions& options) {
        {"--fps", "N", "N frames a second (1 to 1000) whatever the display's refresh",
         NumberIn("--fps", options.host.Fps, 1, 1000)},
        {"--pad-player", "N", "the player (1 or 2) the first gamepad plays",
-        NumberIn("--pad-player", options.host.PadPlayer, 1, 2)},
+        [&options](const std::string& given) {
+          options.host.PadPlayer = static_cast<int>(WholeNumber("--pad-player", given, 1, 2));
+          options.pad_player = true;
+        }},
        {"--present", "auto|vsync|paced",
         "pictures on the display's vertical blank, or paced by the game (auto: measured)",
-        [&options](const std::string& given) { options.host.Present = Presentation(given); }}});
+        [&options](const std::string& given) { options.host.Present = Presentation(given); }},
+       {"--replay", "SCRIPT",
+        "watch a recording, with Space, the arrows, Page Up/Down, Home, End, + and -",
+        KeepIn(options.replay)}});
+}
+
+// The window, where the game has always opened it, as the options ask.
+std::unique_ptr<TSdlHost> OpenWindow(const TSdlHostOptions& options) {
+  return std::make_unique<TSdlHost>(
+      TWindowPlace{"TwinFire", kWindowLeft, kWindowTop, kWindowWidth, kWindowHeight}, options);
+}
+
+// The message loop: steps one per display refresh (or at --fps) while the session runs
+// frames; while it is paused, nothing until an event comes. `each` runs after every step.
+template <typename Session>
+void Loop(Session& session, TSdlPacing& pacing, const std::function<void()>& each = [] {}) {
+  while (session.Step()) {
+    each();
+    pacing.Wait(session.FramesRunning());
+  }
 }
 
 // Plays until the window is closed; the exit status.
@@ -87,8 +116,7 @@ int Play(const TOptions& options) {
   std::ostream* trace = outputs.Open("--trace", options.trace);
   if (const std::string shared = SharedFile(outputs.Roles()); !shared.empty()) throw EUsage(shared);
 
-  auto window = std::make_unique<TSdlHost>(
-      TWindowPlace{"TwinFire", kWindowLeft, kWindowTop, kWindowWidth, kWindowHeight}, options.host);
+  auto window = OpenWindow(options.host);
   TSdlPacing pacing(*window, options.host.Fps);
   // The platform ends the program where the display goes away for good: what was
   // recorded up to then is kept.
@@ -99,13 +127,8 @@ int Play(const TOptions& options) {
   bool played = true;
   try {
     TSession session(std::move(window), {record, trace});
-    // The message loop: frames one per display refresh (or at --fps) while the game runs; while it
-    // is paused, nothing until an event comes. A file that fails is reported at once
-    // and the game goes on.
-    while (session.Step()) {
-      outputs.Check();
-      pacing.Wait(session.FramesRunning());
-    }
+    // A file that fails is reported at once and the game goes on.
+    Loop(session, pacing, [&outputs] { outputs.Check(); });
   } catch (const std::exception& error) {
     std::cerr << kProgram << ": " << error.what() << '\n';
     played = false;
@@ -116,6 +139,43 @@ int Play(const TOptions& options) {
   return committed && played ? kExitPlayed : kExitFailed;
 }
 
+// Reads the recording whole, so that a bad one is told before any window opens.
+TReplayTimeline ReadRecording(const std::string& path) {
+  TInputScript script;
+  try {
+    TInputFile file(path);
+    script = ParseInputScript(file.Stream(), path);
+  } catch (const std::runtime_error& error) {
+    throw EUsage(error.what());
+  }
+  TReplayTimeline timeline(std::move(script));
+  if (timeline.Frames() == 0)
+    throw EUsage(path + ": nothing to watch: no events and no '# frames N' line");
+  return timeline;
+}
+
+// Shows a recording until the window is closed; the exit status.
+int Watch(const TOptions& options) {
+  for (const auto& [given, name] : {std::pair{options.record.has_value(), "--record"},
+                                    {options.trace.has_value(), "--trace"},
+                                    {options.pad_player, "--pad-player"}})
+    if (given) throw EUsage(std::string("--replay does not go with ") + name);
+  const TReplayTimeline timeline = ReadRecording(*options.replay);
+  // The gamepads play nothing in a replay.
+  TSdlHostOptions host = options.host;
+  host.PadKeys = {};
+  auto window = OpenWindow(host);
+  TSdlPacing pacing(*window, host.Fps);
+  try {
+    TReplaySession session(std::move(window), timeline);
+    Loop(session, pacing);
+  } catch (const std::exception& error) {
+    std::cerr << kProgram << ": " << error.what() << '\n';
+    return kExitFailed;
+  }
+  return kExitPlayed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,6 +183,7 @@ int main(int argc, char** argv) {
   TOptions options;
   options.host.PadKeys = PlayerKeys;
   return ShowingMessages([&] {
-    return RunProgram(MakeCommandLine(options), argc, argv, [&options] { return Play(options); });
+    return RunProgram(MakeCommandLine(options), argc, argv,
+                      [&options] { return options.replay ? Watch(options) : Play(options); });
   });
 }

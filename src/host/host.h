@@ -24,6 +24,8 @@ class THost {
   virtual ~THost() = default;
 
   virtual void ShowWindow() = 0;
+  // The window's title, where the platform shows one.
+  virtual void SetCaption(const std::string& caption) = 0;
   virtual int ClientWidth() = 0;
   virtual int ClientHeight() = 0;
   // The next event waiting; false when there is none. Never waits.

@@ -18,6 +18,10 @@ TScriptPlayer::TScriptPlayer(THeadlessHost& host, TSession& session,
     : host_(host), session_(session), script_(std::move(script)) {}
 
 void TScriptPlayer::Frame() {
+  Frame([this] { session_.Step(); });
+}
+
+void TScriptPlayer::Frame(const std::function<void()>& call) {
   host_.SurfaceLost = false;
   for (std::size_t posted = 0; next_ < script_.size() && script_[next_].Frame == frames_; ++next_) {
     const TScriptEvent& event = script_[next_];
@@ -32,7 +36,7 @@ void TScriptPlayer::Frame() {
     }
     if (++posted % kEventsAtOnce == 0) session_.Application().ProcessMessages();
   }
-  session_.Step();
+  call();
   host_.Clock += 16;  // as at 60 frames per second; the game ignores it anyway
   ++frames_;
 }

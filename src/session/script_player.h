@@ -4,6 +4,7 @@
 // that one call find the surface lost. The runner plays every script this way.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "host/headless/headless_host.h"
@@ -18,6 +19,9 @@ class TScriptPlayer {
 
   // Delivers the events of the next frame call, then makes the call (one step).
   void Frame();
+  // The same, but `call` makes the call in place of the step: it handles the events
+  // delivered and does with the frame what it will.
+  void Frame(const std::function<void()>& call);
   // The number of frame calls made so far.
   std::int64_t Frames() const { return frames_; }
 

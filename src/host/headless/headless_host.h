@@ -16,6 +16,7 @@ class THeadlessHost : public THost {
   explicit THeadlessHost(std::ostream& errors);
 
   void ShowWindow() override {}
+  void SetCaption(const std::string& caption) override { Caption = caption; }
   int ClientWidth() override { return 640; }
   int ClientHeight() override { return 480; }
   bool NextEvent(THostEvent& event) override;
@@ -42,6 +43,7 @@ class THeadlessHost : public THost {
   bool Held(int position) const { return held_.contains(position); }
 
   std::uint32_t Clock = 0;
+  std::string Caption;
   bool Foreground = true;
   // While set, the surfaces are lost and cannot be restored.
   bool SurfaceLost = false;

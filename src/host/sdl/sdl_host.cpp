@@ -31,6 +31,9 @@ TSdlHost::TSdlHost(const TWindowPlace& place, const TSdlHostOptions& options)
 TSdlHost::~TSdlHost() = default;
 
 void TSdlHost::ShowWindow() { window_->Show(); }
+void TSdlHost::SetCaption(const std::string& caption) {
+  SDL_SetWindowTitle(window_->Sdl(), caption.c_str());
+}
 int TSdlHost::ClientWidth() { return window_->ClientWidth(); }
 int TSdlHost::ClientHeight() { return window_->ClientHeight(); }
 

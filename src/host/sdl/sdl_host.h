@@ -43,6 +43,7 @@ class TSdlHost : public THost {
   TSdlHost& operator=(const TSdlHost&) = delete;
 
   void ShowWindow() override;
+  void SetCaption(const std::string& caption) override;
   int ClientWidth() override;
   int ClientHeight() override;
   bool NextEvent(THostEvent& event) override;

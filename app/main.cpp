@@ -150,7 +150,7 @@ TReplayTimeline ReadRecording(const std::string& path) {
   }
   TReplayTimeline timeline(std::move(script));
   if (timeline.Frames() == 0)
-    throw EUsage(path + ": nothing to watch: no events and no '# frames N' line");
+    throw EUsage("'" + path + "': nothing to watch: no events and no '# frames N' line");
   return timeline;
 }
 

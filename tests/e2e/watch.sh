@@ -1,0 +1,127 @@
+# Watching a recording in the window: paused anywhere by its keys, the window
+# shows the runner's picture of that very frame call, reached forward, backward
+# and from the end; the speed keys change the pace; the players' keys do
+# nothing; a command line or a recording it cannot watch gets one line and
+# status 2 before any window opens.
+source "$(dirname "$0")/lib.sh" "$@"
+
+# expect MESSAGE OPTION...: one line on standard error and status 2, at once.
+expect() {
+  local status=0 says=$1
+  shift
+  timeout 20 "${GAME_COMMAND[@]}" "$@" >"$WORK/out" 2>"$WORK/err" || status=$?
+  [ "$status" = 2 ] && [ "$(cat "$WORK/err")" = "twinfire: $says" ] ||
+    fail "$*: status $status, standard error: $(cat "$WORK/err")"
+}
+
+# A game of both planes flying and firing, its last frame call 4999.
+script=$WORK/game.script
+{
+  echo "0 down X"
+  echo "0 down Q"
+  echo "40 down Left"
+  echo "90 up Left"
+  echo "100 down D"
+  echo "400 up D"
+  echo "700 unready"
+  echo "701 unready"
+  echo "1500 down Right"
+  echo "2600 up Right"
+  echo "2700 up X"
+  echo "3000 down W"
+  echo "3100 up W"
+  echo "# frames 5000"
+} >"$script"
+
+# No display is needed to refuse.
+(
+  unset DISPLAY
+  expect "--replay does not go with --record" --replay "$script" --record "$WORK/again.script"
+  expect "--replay does not go with --trace" --trace - --replay "$script"
+  printf '0 down Up\n12 down Nokey\n' >"$WORK/bad.script"
+  expect "'$WORK/bad.script':2: unknown key 'Nokey'" --replay "$WORK/bad.script"
+  expect "cannot read '$WORK/none.script': No such file or directory" --replay "$WORK/none.script"
+  : >"$WORK/empty.script"
+  expect "'$WORK/empty.script': nothing to watch: no events and no '# frames N' line" \
+    --replay "$WORK/empty.script"
+) || exit 1
+
+frames=(0 599 600 601 700 701 702 900 1099 1399 4699 4999)
+"$TWINFIRE_SIM" --input "$script" --screenshot-at "$(IFS=,; echo "${frames[*]}")" "$WORK/runner"
+
+start_x
+"${GAME_COMMAND[@]}" --replay "$script" --fps 60 2>"$WORK/game.err" &
+GAME=$!
+STARTED+=("$GAME")
+WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^TwinFire replay' | head -1) ||
+  fail "no replay window appeared: $(cat "$WORK/game.err")"
+xdotool windowfocus --sync "$WID"
+caption() { xdotool getwindowname "$WID"; }
+# at FRAME: the caption says the replay is paused at FRAME.
+at() { [[ $(caption) == *"frame $1 / 4999"*paused ]]; }
+
+# key KEY... FRAME: presses the keys; the replay must come to rest at FRAME, showing
+# the runner's picture of it.
+key() {
+  local frame=${*: -1}
+  xdotool key "${@:1:$#-1}"
+  poll 10 at "$frame" || fail "after ${*:1:$#-1}: the caption says '$(caption)', not frame $frame paused"
+  shot
+  local differ
+  differ=$(differing "$SHOT" 0 0 "$WORK/runner-$frame.png" 0 0 640 480)
+  [ "$differ" = 0 ] || fail "frame call $frame: $differ pixels differ from the runner's picture"
+  (($# > 8)) && set -- "$1 and $(($# - 2)) more keys" "$frame"
+  echo "frame call $frame after ${*:1:$#-1}: the runner's picture"
+}
+
+key space Home 0
+key Right Right 600
+key shift+Right 601
+key End 4999
+key Left 4699
+key Prior Next Next Next Next Next 0   # back past the start: the start
+key Right Right 600
+key Right 900
+key Left 600
+key shift+Right 601
+key shift+Left shift+Left 599
+key Home 0
+# Into and out of the frame calls that drew nothing: the picture stays the last one drawn.
+key Home Right Right 600
+steps=()
+for ((i = 0; i < 100; i++)); do steps+=(shift+Right); done
+key "${steps[@]}" 700
+key shift+Right 701
+key shift+Right 702
+# The players' keys do nothing.
+key x Up w d q Down Return 702
+key End Next 1399
+key Left 1099
+
+# The pace: frame calls a second at 1x and at 8x, read from the caption.
+frame_now() { caption | sed -n 's/.*frame \([0-9]*\) .*/\1/p'; }
+# rate: frame calls over about a second of playing.
+rate() {
+  local f0 t0 f1 t1
+  f0=$(frame_now) t0=$(now_ms)
+  sleep 1
+  f1=$(frame_now) t1=$(now_ms)
+  echo $(((f1 - f0) * 1000 / (t1 - t0)))
+}
+xdotool key Home space
+normal=$(rate)
+xdotool key KP_Add KP_Add KP_Add
+poll 5 eval '[[ $(caption) == *" 8x" ]]' || fail "three times + do not make 8x: $(caption)"
+fast=$(rate)
+xdotool key KP_Subtract KP_Subtract KP_Subtract KP_Subtract KP_Subtract
+poll 5 eval '[[ $(caption) == *" 1/4x" ]]' || fail "five times - do not make 1/4x: $(caption)"
+slow=$(rate)
+echo "frame calls a second: $slow at 1/4x, $normal at 1x, $fast at 8x"
+((normal > 20)) || fail "at 1x the replay plays $normal frame calls a second"
+((fast > 4 * normal)) || fail "at 8x it plays $fast frame calls a second, at 1x $normal"
+((slow * 2 < normal)) || fail "at 1/4x it plays $slow frame calls a second, at 1x $normal"
+
+# At the end it pauses, and stays until the window is closed.
+xdotool key KP_Add KP_Add KP_Add KP_Add KP_Add End
+poll 10 at 4999 || fail "End: $(caption)"
+close_game 10

@@ -141,17 +141,12 @@ int Play(const TOptions& options) {
 
 // Reads the recording whole, so that a bad one is told before any window opens.
 TReplayTimeline ReadRecording(const std::string& path) {
-  TInputScript script;
   try {
     TInputFile file(path);
-    script = ParseInputScript(file.Stream(), path);
+    return WatchableTimeline(ParseInputScript(file.Stream(), path), path);
   } catch (const std::runtime_error& error) {
     throw EUsage(error.what());
   }
-  TReplayTimeline timeline(std::move(script));
-  if (timeline.Frames() == 0)
-    throw EUsage("'" + path + "': nothing to watch: no events and no '# frames N' line");
-  return timeline;
 }
 
 // Shows a recording until the window is closed; the exit status.

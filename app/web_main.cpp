@@ -7,7 +7,9 @@
 // --frames N stops the game after N frame calls, as the runner's --frames does,
 // so that the page's picture can be compared with the runner's. The session is
 // recorded as an input script in memory, which the page saves as the file
-// `twinfire --record` writes (twinfire_recording).
+// `twinfire --record` writes (twinfire_recording). A recording the page is given
+// (twinfire_watch) takes the game's place on the canvas, watched as in
+// `twinfire --replay`; the recording of the game played until then stays.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -23,6 +25,8 @@
 #include "replay/input_script.h"
 #include "session/session.h"
 #include "sprites/playfield.h"
+#include "viewer/replay_session.h"
+#include "viewer/replay_timeline.h"
 
 namespace {
 
@@ -34,6 +38,10 @@ struct TPage {
   std::int64_t frames = 0;  // frame calls made
   std::int64_t limit = -1;  // frame calls to make; -1: no limit
   std::string saved;        // the script as last handed to the page
+  // Once the page watches a recording: what it watches, and the replay in the game's place.
+  std::unique_ptr<TReplayTimeline> timeline;
+  std::unique_ptr<TReplaySession> replay;
+  std::string answer;  // twinfire_watch's last answer
 };
 
 TPage page;
@@ -57,6 +65,10 @@ TCommandLine MakeCommandLine() {
 TWindowPlace Canvas() { return {"TwinFire", 0, 0, kWindowWidth, kWindowHeight}; }
 
 void Step() {
+  if (page.replay) {
+    page.replay->Step();
+    return;
+  }
   if (page.limit >= 0 && page.frames >= page.limit) {
     emscripten_cancel_main_loop();
     PageStopped(static_cast<double>(page.frames));
@@ -91,9 +103,32 @@ EMSCRIPTEN_KEEPALIVE double twinfire_frames() { return static_cast<double>(page.
 
 // The session so far as an input script; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* twinfire_recording() {
-  // Ended as the game ends a recording, with how long it has played so far.
-  page.saved = page.script.str() + FormatFramesLine(page.frames) + '\n';
+  // Ended as the game ends a recording, with how long it has played so far; once the
+  // game has made way for a replay, as it was then.
+  if (page.session) page.saved = page.script.str() + FormatFramesLine(page.frames) + '\n';
   return page.saved.c_str();
+}
+
+// Watches the recording `text` (from the file `name`) in the game's place: "" once it
+// plays, or what is wrong with it, as "NAME:LINE: reason" (then nothing changes).
+EMSCRIPTEN_KEEPALIVE const char* twinfire_watch(const char* text, const char* name) {
+  try {
+    std::istringstream in(text);
+    auto timeline =
+        std::make_unique<TReplayTimeline>(WatchableTimeline(ParseInputScript(in, name), name));
+    if (page.session) {
+      twinfire_recording();  // kept for the page to save
+      page.session.reset();
+    }
+    page.replay.reset();
+    page.timeline = std::move(timeline);
+    page.replay = std::make_unique<TReplaySession>(std::make_unique<TSdlHost>(Canvas()),
+                                                   *page.timeline);
+    page.answer.clear();
+  } catch (const std::exception& error) {
+    page.answer = error.what();
+  }
+  return page.answer.c_str();
 }
 }
 

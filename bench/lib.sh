@@ -1,5 +1,13 @@
 # Helpers shared by the measuring scripts (sourced, not run).
 
+# A folder of the figures in $work, removed at exit with the program measured ($pid),
+# if it still runs.
+bench_workspace() {
+  work=$(mktemp -d)
+  pid=""
+  trap '[ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+}
+
 # The median of the numbers on standard input, one a line.
 median() {
   sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
@@ -28,6 +36,20 @@ start_up() {
 
 # The CPU time of all the threads of a process so far, in nanoseconds.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { print ns }'; }
+
+# cpu_window: after 2 s of warm-up, the CPU time of the program measured ($pid) over
+# 10 s: CPU_NS nanoseconds between T0 and T1 (seconds); then stops the program.
+cpu_window() {
+  sleep 2
+  local c0 c1
+  T0=$(date +%s.%N) c0=$(cpu_ns "$pid")
+  sleep 10
+  T1=$(date +%s.%N) c1=$(cpu_ns "$pid")
+  CPU_NS=$((c1 - c0))
+  kill -TERM "$pid"
+  wait "$pid" || true
+  pid=""
+}
 
 # row FIGURE UNIT FILE GOAL_OP GOAL_LIMIT: a table row, the game's median beside
 # the minimal program's, their ratio and whether it meets the goal.

@@ -31,18 +31,11 @@ measure() { # name option...
   PRESENT_LOG="$work/presents" LD_PRELOAD="$PWD/build/bench/libpresent-log.so" \
     build/twinfire "$@" >/dev/null 2>&1 &
   pid=$!
-  sleep 2
-  local t0 c0 t1 c1
-  t0=$(date +%s.%N) c0=$(cpu_ns "$pid")
-  sleep 10
-  t1=$(date +%s.%N) c1=$(cpu_ns "$pid")
-  kill -TERM "$pid"
-  wait "$pid" || true
-  pid=""
-  awk -v t0="$t0" -v t1="$t1" '$1 >= t0 && $1 < t1' "$work/presents" >"$work/times.$name"
+  cpu_window
+  awk -v t0="$T0" -v t1="$T1" '$1 >= t0 && $1 < t1' "$work/presents" >"$work/times.$name"
   local frames
   frames=$(wc -l <"$work/times.$name")
-  awk -v c="$((c1 - c0))" -v t0="$t0" -v t1="$t1" -v n="$frames" \
+  awk -v c="$CPU_NS" -v t0="$T0" -v t1="$T1" -v n="$frames" \
     'BEGIN { printf "%.2f %.3f\n", c / 1e9 / (t1 - t0) * 100, c / 1e6 / n }' >>"$work/cpu.$name"
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every figure of docs/performance.md in one run: builds (Release, in build/),
 # starts a virtual X server of its own, notes the machine and its load, then runs
-# in_process.sh, headroom.sh, whole_program.sh and presentation.sh one after the
-# other and prints their tables as Markdown. Takes about six minutes.
+# in_process.sh, headroom.sh, whole_program.sh, presentation.sh and replay.sh one
+# after the other and prints their tables as Markdown. Takes about seven minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps
@@ -44,5 +44,9 @@ echo
 echo "## The bigger picture and a fixed frame rate (real window)"
 echo
 bench/presentation.sh
+echo
+echo "## Watching a recording of 30 minutes"
+echo
+bench/replay.sh
 echo
 echo "Load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

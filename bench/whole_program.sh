@@ -19,13 +19,7 @@ starts=${1:-10} runs=${2:-5}
 game=(build/twinfire)
 paced=(build/twinfire --present paced)
 minimal=(build/bench/minimal-sdl)
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+bench_workspace
 
 play() { # name command...
   local name=$1

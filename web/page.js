@@ -1,6 +1,7 @@
 // Starts the game on the page: says in plain words when this browser cannot run
 // it, keeps the keyboard on the game, tells when it pauses, and saves the
-// session as an input script for the native runner.
+// session as an input script for the native runner. A recording chosen or dropped
+// on the page is watched in the game's place.
 //
 // ?frames=N stops the game after N frame calls, as the runner's --frames N
 // does, so that the page's picture can be checked against the runner's.
@@ -10,6 +11,8 @@
   const message = document.getElementById('message');
   const status = document.getElementById('status');
   const saveButton = document.getElementById('save');
+  const watchButton = document.getElementById('watch');
+  const watchFile = document.getElementById('watch-file');
   const scriptName = 'twinfire.script';
   // Keys that would scroll the page or press a button instead of reaching the game.
   const pageKeys = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'Enter',
@@ -18,7 +21,7 @@
   let running = false;
 
   // The game's state, for whoever watches the page: loading, running, stopped
-  // (after a frame limit) or failed.
+  // (after a frame limit), watching (a recording) or failed.
   function setState(state) {
     document.body.dataset.game = state;
   }
@@ -28,6 +31,7 @@
     setState('failed');
     canvas.hidden = true;
     saveButton.hidden = true;
+    watchButton.hidden = true;
     status.textContent = '';
     message.textContent = text;
     message.hidden = false;
@@ -63,6 +67,37 @@
         `twinfire-sim --frames ${frames} --input ${scriptName} plays it again`;
   }
 
+  // The replay says where it is in the page's title; the status line shows it too.
+  let watching = '';
+  new MutationObserver(() => {
+    if (watching) status.textContent = `${watching}: ${document.title}`;
+  }).observe(document.querySelector('title'), {childList: true, characterData: true, subtree: true});
+
+  async function watch(file) {
+    if (!running || !file) return;
+    const text = await file.text();
+    const wrong = Module.ccall('twinfire_watch', 'string', ['string', 'string'], [text, file.name]);
+    canvas.focus();
+    if (wrong) {
+      status.textContent = `Cannot watch ${wrong}`;
+      return;
+    }
+    watching = `Watching ${file.name}`;
+    status.textContent = watching;
+    setState('watching');
+  }
+
+  watchButton.addEventListener('click', () => watchFile.click());
+  watchFile.addEventListener('change', () => {
+    watch(watchFile.files[0]);
+    watchFile.value = '';  // the same file chosen again is a change too
+  });
+  document.addEventListener('dragover', (event) => event.preventDefault());
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    watch(event.dataTransfer.files[0]);
+  });
+
   // Before the game's own listeners, so the save key never reaches the game.
   window.addEventListener('keydown', (event) => {
     if (event.key === saveKey) {
@@ -93,10 +128,12 @@
       running = true;
       setState('running');
       saveButton.disabled = false;
+      watchButton.disabled = false;
       status.textContent = 'Playing';
     },
     // Called by the game when it pauses (the page is in the background) and goes on.
     onPaused(paused) {
+      if (watching) return;
       status.textContent = paused ? 'Paused: click the game to go on' : 'Playing';
     },
     // Called by the game when a frame limit (?frames=N) has been reached.

@@ -82,3 +82,10 @@ std::size_t TReplayTimeline::SnapshotBytes() const {
              state.Sprites.DrawOrder.capacity() * sizeof(std::uint32_t);
   return bytes;
 }
+
+TReplayTimeline WatchableTimeline(TInputScript script, const std::string& file_name) {
+  TReplayTimeline timeline(std::move(script));
+  if (timeline.Frames() == 0)
+    throw EScriptError("'" + file_name + "': nothing to watch: no events and no '# frames N' line");
+  return timeline;
+}

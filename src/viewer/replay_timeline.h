@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/game_state.h"
@@ -18,7 +19,6 @@ class TReplayTimeline {
   // frames without pictures, about 0.4 ms at the busiest (docs/performance.md).
   static constexpr std::int64_t kSnapshotEvery = 60;
 
-  // A recording of no frame calls at all is refused by whoever reads it (Frames() 0).
   explicit TReplayTimeline(TInputScript script);
 
   // The frame calls of the recording: as many as its "# frames N" says, else up to its
@@ -35,3 +35,7 @@ class TReplayTimeline {
   std::vector<std::uint16_t> inputs_;  // per frame call: the controls, and whether it played
   std::vector<TGameState> snapshots_;
 };
+
+// The timeline of the recording read from `file_name`; throws EScriptError for one that
+// has no frame call to watch.
+TReplayTimeline WatchableTimeline(TInputScript script, const std::string& file_name);

@@ -1,8 +1,9 @@
 // The game's page in Debian's headless chromium, served on 127.0.0.1: it loads
 // without a console error, shows the native runner's pictures, takes both
 // players' keys without scrolling, pauses in the background with no key left
-// held, says in plain words what it lacks, and saves a session that the native
-// runner replays to the page's last picture.
+// held, says in plain words what it lacks, saves a session that the native
+// runner replays to the page's last picture, and shows a recording it is given
+// paused at any frame call as the runner's picture of that call.
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -236,6 +237,51 @@ test('a session played with real keys, saved from the page, replays in the nativ
   assert.match(await page.$eval('#status', (status) => status.textContent),
                new RegExp(`twinfire-sim --frames ${frames} --input twinfire.script`));
   await assertRunnerPicture(page, frames, script, 'replay');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a recording watched on the page, paused by its keys, shows the runner\'s pictures', async () => {
+  const script = path.join(work, 'watched.script');
+  fs.writeFileSync(script, ['0 down X', '0 down Q', '100 down D', '400 up D', '700 unready',
+                            '900 down Right', '1300 up Right', '# frames 1500', ''].join('\n'));
+  const bad = path.join(work, 'bad.script');
+  fs.writeFileSync(bad, '0 down Up\n12 down Nokey\n');
+  const {page, problems} = await lib.openPage(chromium.browser, server.url);
+  await lib.waitForGame(page, 'running');
+  const chooser = await page.$('#watch-file');
+  await chooser.uploadFile(bad);
+  await page.waitForFunction(() => /Cannot watch/.test(document.getElementById('status').textContent));
+  assert.match(await page.$eval('#status', (status) => status.textContent),
+               /'bad.script':2: unknown key 'Nokey'/);
+  assert.equal(await page.$eval('body', (body) => body.dataset.game), 'running');
+
+  await chooser.uploadFile(script);
+  await lib.waitForGame(page, 'watching');
+  const keys = {
+    Space: {code: 'Space', key: ' ', keyCode: 32},
+    Home: {code: 'Home', key: 'Home', keyCode: 36},
+    End: {code: 'End', key: 'End', keyCode: 35},
+    Right: {code: 'ArrowRight', key: 'ArrowRight', keyCode: 39},
+    Left: {code: 'ArrowLeft', key: 'ArrowLeft', keyCode: 37},
+  };
+  // Pressed one after another; the replay must come to rest at FRAME.
+  async function press(names, frame) {
+    for (const name of names) {
+      await lib.keyEvent(page, 'down', keys[name]);
+      await lib.keyEvent(page, 'up', keys[name]);
+    }
+    await page.waitForFunction((f) => document.title.includes(`frame ${f} / 1499`) &&
+                               document.title.endsWith('paused'), {}, frame);
+    // The picture after frame call FRAME is the runner's after FRAME + 1 calls.
+    await assertRunnerPicture(page, frame + 1, script, `watched-${frame}`);
+  }
+  await press(['Space', 'Home'], 0);
+  await press(['Right', 'Right'], 600);
+  await press(['End'], 1499);
+  await press(['Left', 'Left', 'Left'], 599);
+  assert.match(await page.$eval('#status', (status) => status.textContent),
+               /^Watching watched.script: TwinFire replay .* frame 599 \/ 1499 .*paused$/);
   assert.deepEqual(problems, []);
   await page.close();
 });

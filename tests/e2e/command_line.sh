@@ -44,6 +44,16 @@ expect 2 "unknown option 'game.script'" game.script
 expect 2 "--record needs a value" --record
 expect 2 "--trace needs a value" --record "$WORK/game.script" --trace
 expect 2 "--record is given more than once" --record "$WORK/a" --record "$WORK/b"
+# A replay records nothing, and a recording it cannot watch is told before any window opens.
+printf '0 down X\n# frames 10\n' >"$WORK/watched.script"
+expect 2 "--replay does not go with --record" --replay "$WORK/watched.script" --record "$WORK/again.script"
+expect 2 "--replay does not go with --trace" --trace - --replay "$WORK/watched.script"
+printf '0 down Up\n12 down Nokey\n' >"$WORK/bad.script"
+expect 2 "'$WORK/bad.script':2: unknown key 'Nokey'" --replay "$WORK/bad.script"
+expect 2 "cannot read '$WORK/none.script': No such file or directory" --replay "$WORK/none.script"
+: >"$WORK/empty.script"
+expect 2 "'$WORK/empty.script': nothing to watch: no events and no '# frames N' line" \
+  --replay "$WORK/empty.script"
 echo "an earlier game" >"$WORK/same.script"
 expect 2 "--record '$WORK/same.script' and --trace '$WORK/./same.script' are the same file" \
   --record "$WORK/same.script" --trace "$WORK/./same.script"

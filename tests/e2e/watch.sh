@@ -1,18 +1,8 @@
 # Watching a recording in the window: paused anywhere by its keys, the window
 # shows the runner's picture of that very frame call, reached forward, backward
 # and from the end; the speed keys change the pace; the players' keys do
-# nothing; a command line or a recording it cannot watch gets one line and
-# status 2 before any window opens.
+# nothing. (What it refuses to watch: command_line.sh.)
 source "$(dirname "$0")/lib.sh" "$@"
-
-# expect MESSAGE OPTION...: one line on standard error and status 2, at once.
-expect() {
-  local status=0 says=$1
-  shift
-  timeout 20 "${GAME_COMMAND[@]}" "$@" >"$WORK/out" 2>"$WORK/err" || status=$?
-  [ "$status" = 2 ] && [ "$(cat "$WORK/err")" = "twinfire: $says" ] ||
-    fail "$*: status $status, standard error: $(cat "$WORK/err")"
-}
 
 # A game of both planes flying and firing, its last frame call 4999.
 script=$WORK/game.script
@@ -32,19 +22,6 @@ script=$WORK/game.script
   echo "3100 up W"
   echo "# frames 5000"
 } >"$script"
-
-# No display is needed to refuse.
-(
-  unset DISPLAY
-  expect "--replay does not go with --record" --replay "$script" --record "$WORK/again.script"
-  expect "--replay does not go with --trace" --trace - --replay "$script"
-  printf '0 down Up\n12 down Nokey\n' >"$WORK/bad.script"
-  expect "'$WORK/bad.script':2: unknown key 'Nokey'" --replay "$WORK/bad.script"
-  expect "cannot read '$WORK/none.script': No such file or directory" --replay "$WORK/none.script"
-  : >"$WORK/empty.script"
-  expect "'$WORK/empty.script': nothing to watch: no events and no '# frames N' line" \
-    --replay "$WORK/empty.script"
-) || exit 1
 
 frames=(0 599 600 601 700 701 702 900 1099 1399 4699 4999)
 "$TWINFIRE_SIM" --input "$script" --screenshot-at "$(IFS=,; echo "${frames[*]}")" "$WORK/runner"

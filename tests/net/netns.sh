@@ -27,18 +27,20 @@ in_b() { ip netns exec "$NET_B" "$@"; }
 # summaries as they stop. Safe to call twice.
 net_down() {
   # Cleaning up goes on past any failure, whatever the test's own options.
-  local - pid ns
+  local - pid parent ns
   set +e
   for pid in "${net_delayers[@]}"; do
     kill -TERM "$pid" 2>/dev/null && wait "$pid"
   done
   net_delayers=()
   for ns in $NET_A $NET_B; do
-    # Whatever the test left running inside (servers, clients), reaped quietly
-    # when it is this shell's own.
+    # Whatever the test left running inside (servers, clients), quietly: the
+    # subshell of an `in_b ... &` goes first, or it reports its command killed.
     for pid in $(ip netns pids "$ns" 2>/dev/null); do
+      parent=$(ps -o ppid= -p "$pid" | tr -d ' ')
+      ! jobs -p | grep -qxF "$parent" || kill -KILL "$parent" 2>/dev/null
       kill -KILL "$pid" 2>/dev/null
-      wait "$pid" 2>/dev/null
+      wait "$pid" "$parent" 2>/dev/null
     done
     ip netns del "$ns" 2>/dev/null
   done

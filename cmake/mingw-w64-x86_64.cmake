@@ -17,3 +17,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # Programs the build runs (the icon tool, test discovery) run under Wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)
+# pkg-config reads only the .pc files of libraries built for Windows: MinGW's own
+# folder here, and (as FindPkgConfig adds them) those of CMAKE_PREFIX_PATH, never
+# the host's. A constant, so that try_compile's nested projects, which read this
+# file again without CMAKE_PREFIX_PATH, leave it as it is.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/x86_64-w64-mingw32/lib/pkgconfig)

@@ -2,6 +2,7 @@
 //
 //   twinfire [--record SCRIPT] [--trace OUT.jsonl] [--scale N] [--fullscreen]
 //            [--fps N] [--pad-player N] [--present auto|vsync|paced]
+//            [--host [PORT] | --join HOST[:PORT]] [--code CODE] [--input-delay N]
 //
 // Without options nothing is read or written. --record writes the session as
 // an input script and --trace writes the runner's trace of it, so that
@@ -10,6 +11,11 @@
 // refresh, --pad-player picks the player of the first gamepad. --present
 // forces pictures onto the display's vertical blank or onto the program's own
 // pace, for a driver whose presents mislead the measurement that decides (auto).
+//
+// --host waits for one other machine to join with the session code it shows (or
+// the one given with --code); --join plays with such a host. Each flies its own
+// plane (the host player 1) at 60 frames a second, with either player's keys or
+// the gamepad; --record and --trace then write the frames both machines agree on.
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -26,6 +32,7 @@
 #include "io/io_platform.h"
 #include "io/output_set.h"
 #include "io/shared_file.h"
+#include "netplay_side.h"
 #include "session/session.h"
 #include "sprites/playfield.h"
 
@@ -38,6 +45,7 @@ constexpr int kWindowLeft = 192, kWindowTop = 107;
 struct TOptions {
   std::optional<std::string> record, trace;
   TSdlHostOptions host;
+  TNetplayOptions netplay;
 };
 
 // A Take for a whole number from `smallest` to `largest`, kept in `value`.
@@ -56,12 +64,8 @@ EPresentation Presentation(const std::string& given) {
 }
 
 TCommandLine MakeCommandLine(TOptions& options) {
-  return TCommandLine(
-      kProgram, "Plays TwinFire, two planes on one keyboard, in a window.",
-      "Both files are complete when the game ends, or the failure is reported and the\n"
-      "file as it was before stays. Exit status: 0 played, 1 a file or the display\n"
-      "failed, 2 a bad command line.",
-      {{"--record", "SCRIPT",
+  std::vector<TOption> list = {
+      {"--record", "SCRIPT",
         "write the key presses as an input script for twinfire-sim (-: standard output)",
         KeepIn(options.record)},
        {"--trace", "OUT.jsonl", "write one JSON line per frame (-: standard output)",
@@ -76,11 +80,20 @@ TCommandLine MakeCommandLine(TOptions& options) {
         NumberIn("--pad-player", options.host.PadPlayer, 1, 2)},
        {"--present", "auto|vsync|paced",
         "pictures on the display's vertical blank, or paced by the game (auto: measured)",
-        [&options](const std::string& given) { options.host.Present = Presentation(given); }}});
+        [&options](const std::string& given) { options.host.Present = Presentation(given); }}};
+  for (TOption& option : NetplayOptions(options.netplay)) list.push_back(std::move(option));
+  return TCommandLine(kProgram, "Plays TwinFire, two planes on one keyboard, in a window.",
+                      "Both files are complete when the game ends, or the failure is reported and the\n"
+                      "file as it was before stays. Exit status: 0 played, 1 a file, the display or\n"
+                      "the network failed, 2 a bad command line.",
+                      std::move(list));
 }
 
 // Plays until the window is closed; the exit status.
-int Play(const TOptions& options) {
+int Play(TOptions options) {
+  const std::unique_ptr<TNetplaySide> netplay = OpenNetplay(options.netplay);
+  // Both machines play at the same pace, whatever their displays.
+  if (netplay) options.host.Fps = 60;
   // Opened before there is a display, to be compared, but replaced only when the game ends.
   TOutputSet outputs(kProgram, std::cerr);
   std::ostream* record = outputs.Open("--record", options.record);
@@ -89,6 +102,7 @@ int Play(const TOptions& options) {
 
   auto window = std::make_unique<TSdlHost>(
       TWindowPlace{"TwinFire", kWindowLeft, kWindowTop, kWindowWidth, kWindowHeight}, options.host);
+  TSdlHost& host = *window;
   TSdlPacing pacing(*window, options.host.Fps);
   // The platform ends the program where the display goes away for good: what was
   // recorded up to then is kept.
@@ -98,13 +112,23 @@ int Play(const TOptions& options) {
   });
   bool played = true;
   try {
-    TSession session(std::move(window), {record, trace});
+    // Over the network, what is recorded is what both machines agree was played.
+    const TSessionRecording recording{record, trace};
+    TSession session(std::move(window), netplay ? TSessionRecording{} : recording);
+    std::unique_ptr<TNetplayGameRun> run;
+    if (netplay)
+      run = netplay->Start(session, recording,
+                           [&host](const std::string& caption) { host.SetCaption(caption); });
     // The message loop: frames one per display refresh (or at --fps) while the game runs; while it
     // is paused, nothing until an event comes. A file that fails is reported at once
     // and the game goes on.
-    while (session.Step()) {
+    while (session.Step() && (!run || run->Playing())) {
       outputs.Check();
       pacing.Wait(session.FramesRunning());
+    }
+    if (run && !run->Playing()) {
+      std::cerr << kProgram << ": " << run->Problem() << '\n';
+      played = false;
     }
   } catch (const std::exception& error) {
     std::cerr << kProgram << ": " << error.what() << '\n';

@@ -9,9 +9,7 @@ struct TNetplaySettings {
   ERole Role = ERole::Host;
   std::string Host;  // the joiner's: the host's address
   std::string Code;  // normalised (NormalSessionCode)
-  int InputDelay = 2;  // frames, 0 to kMaxInputDelay
+  int InputDelay = 2;  // frames
   std::string Game;  // the game's version
   TDigest Fingerprint{};
 };
-
-constexpr int kMaxInputDelay = 6;

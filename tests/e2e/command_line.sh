@@ -29,7 +29,7 @@ kept() {
 unset DISPLAY WAYLAND_DISPLAY
 "$TWINFIRE" --help >"$WORK/help" || fail "--help ended with status $?"
 for part in "usage: twinfire [--record SCRIPT] [--trace OUT.jsonl]" "(-: standard output)" \
-  "--version" "Exit status: 0 played, 1 a file or the display"; do
+  "--version" "Exit status: 0 played, 1 a file, the display or"; do
   grep -qF -- "$part" "$WORK/help" || fail "--help does not say '$part': $(cat "$WORK/help")"
 done
 [ "$("$TWINFIRE" --version)" = "twinfire $(sed -n 's/^project(TwinFire VERSION \([0-9.]*\).*/\1/p' \

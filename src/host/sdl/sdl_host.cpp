@@ -47,6 +47,9 @@ TSurfaceState TSdlHost::CheckSurface() { return presentation_->CheckSurface(); }
 void TSdlHost::Present(const TSurface& back) { presentation_->Present(back); }
 
 void TSdlHost::ShowError(const std::string& message) { window_->ShowError(message); }
+void TSdlHost::SetCaption(const std::string& caption) {
+  SDL_SetWindowTitle(window_->Sdl(), caption.c_str());
+}
 std::uint32_t TSdlHost::Milliseconds() { return SDL_GetTicks(); }
 void TSdlHost::ReadKeyboard(std::bitset<256>& down) { window_->ReadKeyboard(down); }
 bool TSdlHost::IsForeground() { return window_->IsForeground(); }

@@ -56,6 +56,8 @@ class TSdlHost : public THost {
   void ReadKeyboard(std::bitset<256>& down) override;
   bool IsForeground() override;
 
+  // The window's title from now on.
+  void SetCaption(const std::string& caption);
   // Whether pictures go to the display on its vertical blank now.
   bool PresentsOnVsync() const;
   // The refresh rate the display the window is on reports; 0: unknown.

@@ -1,6 +1,6 @@
 #pragma once
 // The game's netplay as the entry file sees it: its options, and the side of a session
-// they ask for. A build without netplay (Windows, for now) refuses the options.
+// they ask for.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -2,6 +2,7 @@
 //
 //   twinfire [--record SCRIPT] [--trace OUT.jsonl] [--scale N] [--fullscreen]
 //            [--fps N] [--pad-player N] [--present auto|vsync|paced]
+//            [--host [PORT] | --join HOST[:PORT]] [--code CODE] [--input-delay N]
 //   twinfire --replay SCRIPT [--scale N] [--fullscreen] [--fps N] [--present ...]
 //
 // Without options nothing is read or written. --record writes the session as
@@ -11,6 +12,12 @@
 // refresh, --pad-player picks the player of the first gamepad. --present
 // forces pictures onto the display's vertical blank or onto the program's own
 // pace, for a driver whose presents mislead the measurement that decides (auto).
+//
+// --host waits for one other machine to join with the session code it shows (or
+// the one given with --code); --join plays with such a host. Each flies its own
+// plane (the host player 1) at 60 frames a second, with either player's keys or
+// the gamepad; --record and --trace then write the frames both machines agree on.
+//
 // --replay shows a recording in the window instead, with a video player's keys.
 #include <functional>
 #include <iostream>
@@ -25,10 +32,11 @@
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_pacing.h"
 #include "input/key_assigns.h"
+#include "io/input_file.h"
 #include "io/io_platform.h"
 #include "io/output_set.h"
 #include "io/shared_file.h"
-#include "io/input_file.h"
+#include "netplay_side.h"
 #include "replay/input_script.h"
 #include "session/session.h"
 #include "sprites/playfield.h"
@@ -45,6 +53,7 @@ struct TOptions {
   std::optional<std::string> record, trace, replay;
   bool pad_player = false;  // --pad-player given
   TSdlHostOptions host;
+  TNetplayOptions netplay;
 };
 
 // A Take for a whole number from `smallest` to `largest`, kept in `value`.
@@ -63,12 +72,8 @@ EPresentation Presentation(const std::string& given) {
 }
 
 TCommandLine MakeCommandLine(TOptions& options) {
-  return TCommandLine(
-      kProgram, "Plays TwinFire, two planes on one keyboard, in a window.",
-      "Both files are complete when the game ends, or the failure is reported and the\n"
-      "file as it was before stays. Exit status: 0 played, 1 a file or the display\n"
-      "failed, 2 a bad command line.",
-      {{"--record", "SCRIPT",
+  std::vector<TOption> list = {
+      {"--record", "SCRIPT",
         "write the key presses as an input script for twinfire-sim (-: standard output)",
         KeepIn(options.record)},
        {"--trace", "OUT.jsonl", "write one JSON line per frame (-: standard output)",
@@ -89,7 +94,13 @@ TCommandLine MakeCommandLine(TOptions& options) {
         [&options](const std::string& given) { options.host.Present = Presentation(given); }},
        {"--replay", "SCRIPT",
         "watch a recording, with Space, the arrows, Page Up/Down, Home, End, + and -",
-        KeepIn(options.replay)}});
+        KeepIn(options.replay)}};
+  for (TOption& option : NetplayOptions(options.netplay)) list.push_back(std::move(option));
+  return TCommandLine(kProgram, "Plays TwinFire, two planes on one keyboard, in a window.",
+                      "Both files are complete when the game ends, or the failure is reported and the\n"
+                      "file as it was before stays. Exit status: 0 played, 1 a file, the display or\n"
+                      "the network failed, 2 a bad command line.",
+                      std::move(list));
 }
 
 // The window, where the game has always opened it, as the options ask.
@@ -98,18 +109,11 @@ std::unique_ptr<TSdlHost> OpenWindow(const TSdlHostOptions& options) {
       TWindowPlace{"TwinFire", kWindowLeft, kWindowTop, kWindowWidth, kWindowHeight}, options);
 }
 
-// The message loop: steps one per display refresh (or at --fps) while the session runs
-// frames; while it is paused, nothing until an event comes. `each` runs after every step.
-template <typename Session>
-void Loop(Session& session, TSdlPacing& pacing, const std::function<void()>& each = [] {}) {
-  while (session.Step()) {
-    each();
-    pacing.Wait(session.FramesRunning());
-  }
-}
-
 // Plays until the window is closed; the exit status.
-int Play(const TOptions& options) {
+int Play(TOptions options) {
+  const std::unique_ptr<TNetplaySide> netplay = OpenNetplay(options.netplay);
+  // Both machines play at the same pace, whatever their displays.
+  if (netplay) options.host.Fps = 60;
   // Opened before there is a display, to be compared, but replaced only when the game ends.
   TOutputSet outputs(kProgram, std::cerr);
   std::ostream* record = outputs.Open("--record", options.record);
@@ -117,6 +121,7 @@ int Play(const TOptions& options) {
   if (const std::string shared = SharedFile(outputs.Roles()); !shared.empty()) throw EUsage(shared);
 
   auto window = OpenWindow(options.host);
+  TSdlHost& host = *window;
   TSdlPacing pacing(*window, options.host.Fps);
   // The platform ends the program where the display goes away for good: what was
   // recorded up to then is kept.
@@ -126,9 +131,24 @@ int Play(const TOptions& options) {
   });
   bool played = true;
   try {
-    TSession session(std::move(window), {record, trace});
-    // A file that fails is reported at once and the game goes on.
-    Loop(session, pacing, [&outputs] { outputs.Check(); });
+    // Over the network, what is recorded is what both machines agree was played.
+    const TSessionRecording recording{record, trace};
+    TSession session(std::move(window), netplay ? TSessionRecording{} : recording);
+    std::unique_ptr<TNetplayGameRun> run;
+    if (netplay)
+      run = netplay->Start(session, recording,
+                           [&host](const std::string& caption) { host.SetCaption(caption); });
+    // The message loop: frames one per display refresh (or at --fps) while the game runs; while it
+    // is paused, nothing until an event comes. A file that fails is reported at once
+    // and the game goes on.
+    while (session.Step() && (!run || run->Playing())) {
+      outputs.Check();
+      pacing.Wait(session.FramesRunning());
+    }
+    if (run && !run->Playing()) {
+      std::cerr << kProgram << ": " << run->Problem() << '\n';
+      played = false;
+    }
   } catch (const std::exception& error) {
     std::cerr << kProgram << ": " << error.what() << '\n';
     played = false;
@@ -151,9 +171,12 @@ TReplayTimeline ReadRecording(const std::string& path) {
 
 // Shows a recording until the window is closed; the exit status.
 int Watch(const TOptions& options) {
-  for (const auto& [given, name] : {std::pair{options.record.has_value(), "--record"},
-                                    {options.trace.has_value(), "--trace"},
-                                    {options.pad_player, "--pad-player"}})
+  const TNetplayOptions& netplay = options.netplay;
+  for (const auto& [given, name] :
+       {std::pair{options.record.has_value(), "--record"}, {options.trace.has_value(), "--trace"},
+        {options.pad_player, "--pad-player"}, {netplay.listen.has_value(), "--host"},
+        {netplay.join.has_value(), "--join"}, {netplay.code.has_value(), "--code"},
+        {netplay.input_delay.has_value(), "--input-delay"}})
     if (given) throw EUsage(std::string("--replay does not go with ") + name);
   const TReplayTimeline timeline = ReadRecording(*options.replay);
   // The gamepads play nothing in a replay.
@@ -162,8 +185,10 @@ int Watch(const TOptions& options) {
   auto window = OpenWindow(host);
   TSdlPacing pacing(*window, host.Fps);
   try {
+    // While it plays, a tick per display refresh (or at --fps); while paused, nothing until
+    // an event comes.
     TReplaySession session(std::move(window), timeline);
-    Loop(session, pacing);
+    while (session.Step()) pacing.Wait(session.FramesRunning());
   } catch (const std::exception& error) {
     std::cerr << kProgram << ": " << error.what() << '\n';
     return kExitFailed;

@@ -35,6 +35,29 @@ TEST(CommandLine, TakesEachOptionsValue) {
   EXPECT_EQ(parsed.trace, "--frame");
 }
 
+TEST(CommandLine, AValueThatMayBeLeftOutIsTakenOnlyWhereItIsGiven) {
+  std::optional<std::string> port;
+  bool fast = false;
+  const TCommandLine command_line(
+      "prog", "Does a thing.", "Exit status: 0.",
+      {{"--host", "PORT", "serve", KeepIn(port), false, nullptr, true},
+       {"--fast", "", "quickly", [&](const std::string&) { fast = true; }}});
+  const struct {
+    std::vector<const char*> args;
+    std::optional<std::string> port;
+  } cases[] = {{{"--host"}, ""}, {{"--host", "5000"}, "5000"}, {{"--host", "--fast"}, ""},
+               {{"--fast", "--host", "x"}, "x"}, {{"--fast"}, std::nullopt}};
+  for (const auto& c : cases) {
+    port.reset();
+    std::vector<const char*> args = c.args;
+    args.insert(args.begin(), "prog");
+    EXPECT_EQ(command_line.Parse(static_cast<int>(args.size()), args.data()),
+              TCommandLine::EAction::Run);
+    EXPECT_EQ(port, c.port) << args.size();
+  }
+  EXPECT_NE(command_line.Help().find("[--host [PORT]]"), std::string::npos) << command_line.Help();
+}
+
 TEST(CommandLine, HelpAndVersionEndTheReadingWhereTheyStand) {
   TParsed parsed;
   EXPECT_EQ(Parse({"--help"}, parsed), TCommandLine::EAction::Help);

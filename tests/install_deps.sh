@@ -70,7 +70,7 @@ cross_and_browser='wine|mingw|chromium|emscripten|binaryen|npm|node'
 
 profile=play
 run "$profile"
-asks_for cmake pkg-config libsdl2-dev
+asks_for cmake pkg-config libsdl2-dev libsodium-dev libasio-dev
 asks_for_none "$cross_and_browser|lintian|openbox|xvfb|gtest|googletest|benchmark"
 adds_nothing_else
 ended_well

@@ -146,8 +146,8 @@ TEST(ReplayClock, TheCaptionSaysTimeFrameSpeedAndPause) {
 }
 
 // The replay's window on the headless host, the keys pressed as the window has them.
-struct ReplayWindow : ::testing::Test {
-  ReplayWindow()
+struct WatchingWindow : ::testing::Test {
+  WatchingWindow()
       : timeline(Recording(RandomScript(4), kPropertyFrames)),
         session(std::make_unique<THeadlessHost>(errors), timeline),
         host(static_cast<THeadlessHost&>(session.Host())) {}
@@ -167,7 +167,7 @@ struct ReplayWindow : ::testing::Test {
   THeadlessHost& host;
 };
 
-TEST_F(ReplayWindow, KeysSeekPauseAndChangeTheSpeed) {
+TEST_F(WatchingWindow, KeysSeekPauseAndChangeTheSpeed) {
   const struct {
     std::uint16_t key;
     bool shift;
@@ -203,7 +203,7 @@ TEST_F(ReplayWindow, KeysSeekPauseAndChangeTheSpeed) {
   EXPECT_EQ(host.Caption.substr(host.Caption.size() - 2), "8x");
 }
 
-TEST_F(ReplayWindow, TheWindowShowsThePictureOfTheFrameCallItIsAt) {
+TEST_F(WatchingWindow, TheWindowShowsThePictureOfTheFrameCallItIsAt) {
   Press(0x20);  // paused
   for (const std::uint16_t key : {0x21, 0x27, 0x25, 0x23, 0x24}) {
     Press(key);

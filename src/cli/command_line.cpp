@@ -28,8 +28,12 @@ int Print(std::string_view program, const std::string& text) {
 }
 
 // "--trace OUT.jsonl", or "--fullscreen" for a switch.
+// "--trace OUT.jsonl", "--fullscreen" for a switch, "--host [PORT]" for a value that may be
+// left out.
 std::string Synopsis(const TOption& option) {
-  return std::string(option.Name) + (option.Value.empty() ? "" : " " + std::string(option.Value));
+  if (option.Value.empty()) return std::string(option.Name);
+  const std::string value(option.Value);
+  return std::string(option.Name) + " " + (option.ValueOptional ? "[" + value + "]" : value);
 }
 
 }  // namespace
@@ -49,7 +53,7 @@ TCommandLine::EAction TCommandLine::Parse(int argc, const char* const* argv) con
     if (option == options_.end()) throw EUsage("unknown option " + Quoted(arg, kLongestQuoted));
     if (!given.insert(option->Name).second)
       throw EUsage(std::string(arg) + " is given more than once");
-    if (option->Value.empty()) {
+    if (option->Value.empty() || (option->ValueOptional && (i + 1 == argc || IsOption(argv[i + 1])))) {
       option->Take("");
       continue;
     }

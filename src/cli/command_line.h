@@ -26,6 +26,8 @@ struct TOption {
   bool Required = false;
   // Instead of Take, for an option followed by two values (Value names both).
   std::function<void(const std::string&, const std::string&)> TakeTwo = nullptr;
+  // The value may be left out (Take gets ""): at the end, or before the next option.
+  bool ValueOptional = false;
 };
 
 class TCommandLine {

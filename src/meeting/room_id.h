@@ -6,5 +6,5 @@
 #include "server/wire.h"
 
 // BLAKE2b-256 (crypto_generichash) of "TwinFire room v1" followed by the code as the
-// game normalises it: its eight characters in upper case, without the dash.
+// game normalises it (NormalSessionCode): its eight characters in upper case, no dash.
 TRoomId RoomId(std::string_view normal_code);

@@ -29,7 +29,7 @@ kept() {
 unset DISPLAY WAYLAND_DISPLAY
 "$TWINFIRE" --help >"$WORK/help" || fail "--help ended with status $?"
 for part in "usage: twinfire [--record SCRIPT] [--trace OUT.jsonl]" "(-: standard output)" \
-  "--version" "Exit status: 0 played, 1 a file or the display"; do
+  "--version" "Exit status: 0 played, 1 a file, the display or"; do
   grep -qF -- "$part" "$WORK/help" || fail "--help does not say '$part': $(cat "$WORK/help")"
 done
 [ "$("$TWINFIRE" --version)" = "twinfire $(sed -n 's/^project(TwinFire VERSION \([0-9.]*\).*/\1/p' \
@@ -48,6 +48,8 @@ expect 2 "--record is given more than once" --record "$WORK/a" --record "$WORK/b
 printf '0 down X\n# frames 10\n' >"$WORK/watched.script"
 expect 2 "--replay does not go with --record" --replay "$WORK/watched.script" --record "$WORK/again.script"
 expect 2 "--replay does not go with --trace" --trace - --replay "$WORK/watched.script"
+expect 2 "--replay does not go with --host" --replay "$WORK/watched.script" --host
+expect 2 "--replay does not go with --join" --replay "$WORK/watched.script" --join localhost --code ABCD-EFGH
 printf '0 down Up\n12 down Nokey\n' >"$WORK/bad.script"
 expect 2 "'$WORK/bad.script':2: unknown key 'Nokey'" --replay "$WORK/bad.script"
 expect 2 "cannot read '$WORK/none.script': No such file or directory" --replay "$WORK/none.script"

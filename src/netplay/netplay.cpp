@@ -1,0 +1,171 @@
+#include "netplay/netplay.h"
+
+#include <algorithm>
+
+#include "netplay/codec.h"
+#include "netplay/keys.h"
+
+namespace {
+
+TPlaneControls TFrameInput::*LocalPlane(ERole role) {
+  return role == ERole::Host ? &TFrameInput::Player1 : &TFrameInput::Player2;
+}
+
+}  // namespace
+
+TNetplay::TNetplay(TForm1& form, TNetplaySettings settings, TSessionRecording recording)
+    : settings_(std::move(settings)),
+      handshake_(settings_),
+      rollback_(form, LocalPlane(settings_.Role), settings_.InputDelay) {
+  if (recording.Script || recording.Trace) confirmed_ = std::make_unique<TConfirmedGame>(recording);
+  rollback_.OnConfirmed = [this](std::int64_t frame, const TFrameInput& input,
+                                 const TGameState& state) { Confirmed(frame, input, state); };
+}
+
+void TNetplay::Receive(const TDatagram& datagram, std::int64_t now_ms) {
+  if (state_ == ENetplayState::Refused || state_ == ENetplayState::Gone || datagram.Bytes.empty())
+    return;
+  if (IsSealed(static_cast<EMessage>(datagram.Bytes[0]))) {
+    if (handshake_.Done() && datagram.Peer == handshake_.Peer())
+      ReceiveSealed(datagram.Bytes, now_ms);
+    return;
+  }
+  const std::optional<TMessage> message = DecodeMessage(datagram.Bytes);
+  if (!message) return;
+  handshake_.Receive(*message, datagram.Peer, now_ms, outgoing_);
+  if (state_ == ENetplayState::Handshake && handshake_.Done()) {
+    state_ = ENetplayState::Running;
+    heard_ms_ = now_ms;
+  }
+  if (!handshake_.Refused().empty()) {
+    state_ = ENetplayState::Refused;
+    problem_ = handshake_.Refused();
+  }
+}
+
+void TNetplay::ReceiveSealed(std::span<const std::uint8_t> bytes, std::int64_t now_ms) {
+  const auto opened = Open(bytes, handshake_.Keys().Receive);
+  if (!opened) return;
+  const std::optional<TMessage> message = DecodeMessage(*opened);
+  if (!message) return;
+  const auto* inputs = std::get_if<TInputs>(&*message);
+  const auto* bye = std::get_if<TBye>(&*message);
+  if ((!inputs && !bye) || !window_.Take(inputs ? inputs->Sequence : bye->Sequence)) return;
+  heard_ms_ = now_ms;
+  waiting_ = false;
+  if (bye) {
+    rollback_.EndRemote();
+    state_ = ENetplayState::Gone;
+  } else {
+    TakeInputs(*inputs, inputs->Sequence == window_.Newest());
+  }
+}
+
+void TNetplay::TakeInputs(const TInputs& inputs, bool newest) {
+  rollback_.AddRemote(inputs.First, inputs.Controls);
+  // Never more than was sent: what is acknowledged is forgotten.
+  acknowledged_ = std::max(acknowledged_, std::min<std::int64_t>(inputs.Received,
+                                                                  rollback_.Local().End()));
+  rollback_.Acknowledged(acknowledged_);
+  desync_.Theirs(inputs.HashFrames, inputs.Hash);
+  if (!newest) return;
+  their_frame_ = inputs.Frame;
+  their_advantage_ = inputs.Advantage;
+  their_pause_ = inputs.Pause;
+  their_halt_ = inputs.Halt;
+}
+
+void TNetplay::Tick(std::int64_t now_ms, const TPlaneControls& local, bool focused) {
+  switch (state_) {
+    case ENetplayState::Handshake:
+      handshake_.Tick(now_ms, outgoing_);
+      return;
+    case ENetplayState::Refused: return;
+    case ENetplayState::Gone:
+      rollback_.Settle();
+      if (focused) rollback_.Advance(local);
+      return;
+    case ENetplayState::Running:
+    case ENetplayState::Paused:
+    case ENetplayState::Desync: break;
+  }
+  if (state_ != ENetplayState::Desync) {
+    const std::int64_t silent = now_ms - heard_ms_;
+    waiting_ = silent >= kWaitingMs;
+    if (silent >= kGoneMs) {
+      rollback_.EndRemote();
+      state_ = ENetplayState::Gone;
+      waiting_ = false;
+      Tick(now_ms, local, focused);
+      return;
+    }
+  }
+  rollback_.Settle();
+  if (const auto frame = desync_.Desync(); frame && state_ != ENetplayState::Desync) {
+    state_ = ENetplayState::Desync;
+    problem_ = "desync at frame " + std::to_string(*frame);
+  }
+  // Stopped for good, but the other side may still need this side's hash to see it.
+  if (state_ == ENetplayState::Desync) {
+    SendInputs(focused);
+    return;
+  }
+  const std::optional<std::int64_t> halt = Halt(focused);
+  const bool halted = halt && rollback_.Frame() >= *halt;
+  // Paused once both have said where they stop: until then the other may be further on.
+  state_ = halted && their_halt_ > 0 ? ENetplayState::Paused : ENetplayState::Running;
+  if (!halted) {
+    const bool wait = time_sync_.Wait(rollback_.Frame() - their_frame_, their_advantage_);
+    if (rollback_.CanAdvance() && !wait)
+      rollback_.Advance(focused ? local : TPlaneControls{});
+    else
+      ++stalls_;
+  }
+  SendInputs(focused);
+}
+
+void TNetplay::Leave() {
+  if (!handshake_.Done() || state_ == ENetplayState::Gone || state_ == ENetplayState::Refused)
+    return;
+  Send(TBye{++sequence_});
+  rollback_.EndRemote();
+  state_ = ENetplayState::Gone;
+}
+
+std::optional<std::int64_t> TNetplay::Halt(bool focused) {
+  if (focused && !their_pause_) {
+    my_halt_.reset();
+    return std::nullopt;
+  }
+  // Each stops where it learns of the pause; the later of the two is where both stop.
+  if (!my_halt_) my_halt_ = rollback_.Frame();
+  return std::max(*my_halt_, their_halt_ - 1);
+}
+
+void TNetplay::SendInputs(bool focused) {
+  TInputs message;
+  message.Sequence = ++sequence_;
+  message.Received = static_cast<std::uint32_t>(rollback_.Remote().End());
+  message.Frame = static_cast<std::uint32_t>(rollback_.Frame());
+  message.Advantage = static_cast<std::int8_t>(
+      std::clamp<std::int64_t>(rollback_.Frame() - their_frame_, -127, 127));
+  message.Pause = !focused;
+  message.Halt = my_halt_ ? static_cast<std::uint32_t>(*my_halt_ + 1) : 0;
+  const TInputQueue& local = rollback_.Local();
+  const std::int64_t first = std::max(acknowledged_, local.First());
+  message.First = static_cast<std::uint32_t>(first);
+  const std::int64_t end = std::min<std::int64_t>(local.End(), first + kMaxInputs);
+  for (std::int64_t frame = first; frame < end; ++frame) message.Controls.push_back(local.At(frame));
+  message.HashFrames = desync_.LatestFrames();
+  message.Hash = desync_.LatestHash();
+  Send(message);
+}
+
+void TNetplay::Send(const TMessage& message) {
+  outgoing_.push_back({handshake_.Peer(), Seal(EncodeMessage(message), handshake_.Keys().Send)});
+}
+
+void TNetplay::Confirmed(std::int64_t frame, const TFrameInput& input, const TGameState& state) {
+  if (confirmed_) confirmed_->Play(input);
+  desync_.Confirmed(frame, state);
+}

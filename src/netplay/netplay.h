@@ -1,0 +1,88 @@
+#pragma once
+// One side of a netplay session, driven by whoever owns the game: datagrams in as they
+// arrive (Receive), one Tick per frame of the 60 fps clock, datagrams out (TakeOutgoing).
+// It shakes hands, then every tick settles the rollback with what has arrived, plays
+// the next frame unless it must wait, and sends every local input the other side has
+// not acknowledged. A peer silent for kWaitingMs is waited for, after kGoneMs (or at
+// once on its Bye) it is gone and its plane holds nothing from its last confirmed frame
+// on; a lost focus on either side pauses both at one frame.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/form1.h"
+#include "netplay/confirmed_game.h"
+#include "netplay/desync_check.h"
+#include "netplay/handshake.h"
+#include "netplay/replay_window.h"
+#include "netplay/rollback.h"
+#include "netplay/settings.h"
+#include "netplay/time_sync.h"
+#include "netplay/transport.h"
+#include "session/session.h"
+
+enum class ENetplayState {
+  Handshake,  // not paired yet
+  Running,
+  Paused,   // both stopped at one frame while a window has no focus
+  Gone,     // the other side left or fell silent: this one plays alone
+  Refused,  // the handshake failed: Problem() says why
+  Desync,   // the games differ: Problem() names the frame
+};
+
+class TNetplay {
+ public:
+  static constexpr std::int64_t kWaitingMs = 1000, kGoneMs = 5000;
+
+  // `form` is the game this side shows; `recording`, if any, gets the confirmed frames.
+  TNetplay(TForm1& form, TNetplaySettings settings, TSessionRecording recording = {});
+
+  void Receive(const TDatagram& datagram, std::int64_t now_ms);
+  // A frame's tick: `local` is what the local player holds, `focused` whether the
+  // window has the focus.
+  void Tick(std::int64_t now_ms, const TPlaneControls& local, bool focused);
+  // Says goodbye; nothing more is sent.
+  void Leave();
+  std::vector<TDatagram> TakeOutgoing() { return std::move(outgoing_); }
+
+  ENetplayState State() const { return state_; }
+  // Running, but nothing heard for kWaitingMs.
+  bool Waiting() const { return waiting_; }
+  const std::string& Problem() const { return problem_; }
+  // The host's lines about joiners it turned away, taken once.
+  std::vector<std::string> TakeNotices() { return handshake_.TakeNotices(); }
+  const TRollback& Rollback() const { return rollback_; }
+  // Ticks of the running game that played no frame (waiting for the other side).
+  std::int64_t Stalls() const { return stalls_; }
+
+ private:
+  void ReceiveSealed(std::span<const std::uint8_t> bytes, std::int64_t now_ms);
+  void TakeInputs(const TInputs& inputs, bool newest);
+  // The frame both stop before while either window has no focus; none while both have it.
+  std::optional<std::int64_t> Halt(bool focused);
+  void SendInputs(bool focused);
+  void Send(const TMessage& message);
+  void Confirmed(std::int64_t frame, const TFrameInput& input, const TGameState& state);
+
+  TNetplaySettings settings_;
+  ENetplayState state_ = ENetplayState::Handshake;
+  THandshake handshake_;
+  TRollback rollback_;
+  std::unique_ptr<TConfirmedGame> confirmed_;
+  TDesyncCheck desync_;
+  TTimeSync time_sync_;
+  TReplayWindow window_;
+  std::uint32_t sequence_ = 0;
+  std::vector<TDatagram> outgoing_;
+  std::string problem_;
+  bool waiting_ = false;
+  std::int64_t heard_ms_ = 0;
+  std::int64_t stalls_ = 0;
+  // What the newest packet said: the other side's frame, advantage, pause and halt.
+  std::int64_t their_frame_ = 0, their_advantage_ = 0, their_halt_ = 0;
+  bool their_pause_ = false;
+  std::int64_t acknowledged_ = 0;  // of the local inputs, frames 0 to this-1
+  std::optional<std::int64_t> my_halt_;
+};

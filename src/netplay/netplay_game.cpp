@@ -1,0 +1,77 @@
+#include "netplay/netplay_game.h"
+
+#include <utility>
+
+namespace {
+
+// A desync is told to the other side for a little while before this one ends.
+constexpr std::int64_t kDesyncLingerMs = 1000;
+
+}  // namespace
+
+TNetplayGame::TNetplayGame(TSession& session, TTransport& transport, TNetplaySettings settings,
+                           TSessionRecording recording,
+                           std::function<void(const std::string&)> caption,
+                           std::function<void(const std::string&)> say)
+    : session_(session),
+      transport_(transport),
+      settings_(settings),
+      netplay_(session.Form(), std::move(settings), recording),
+      caption_(std::move(caption)),
+      say_(std::move(say)) {
+  TDXTimer& timer = session_.Form().DXTimer;
+  timer.ActiveOnly = false;
+  timer.OnTimer = [this](TDXTimer&, std::int32_t) { Tick(); };
+  Tick();
+}
+
+TNetplayGame::~TNetplayGame() {
+  session_.Form().DXTimer.OnTimer = nullptr;
+  netplay_.Leave();
+  Flush();
+}
+
+bool TNetplayGame::Playing() const {
+  if (netplay_.State() == ENetplayState::Refused) return false;
+  return stopped_ms_ < 0 || session_.Host().Milliseconds() - stopped_ms_ < kDesyncLingerMs;
+}
+
+void TNetplayGame::Tick() {
+  const std::int64_t now = session_.Host().Milliseconds();
+  while (auto datagram = transport_.Poll()) netplay_.Receive(*datagram, now);
+  const TFrameInput keys = session_.Form().KeyboardControls();
+  netplay_.Tick(now, keys.Player1 | keys.Player2, session_.Application().Active());
+  Flush();
+  for (const std::string& notice : netplay_.TakeNotices()) say_(notice);
+  if (netplay_.State() == ENetplayState::Desync && stopped_ms_ < 0) stopped_ms_ = now;
+  if (std::string status = Status(); status != status_) {
+    status_ = std::move(status);
+    // The host's code stays in sight, for reading it out to whoever is to join.
+    const std::string& code = settings_.Code;
+    caption_(settings_.Role == ERole::Host
+                 ? "TwinFire - " + code.substr(0, 4) + "-" + code.substr(4) + " - " + status_
+                 : "TwinFire - " + status_);
+    // A problem ends the game, which says it once as it ends.
+    if (Problem().empty()) say_(status_);
+  }
+}
+
+void TNetplayGame::Flush() {
+  for (const TDatagram& datagram : netplay_.TakeOutgoing()) transport_.Send(datagram);
+}
+
+std::string TNetplayGame::Status() const {
+  const std::string player = settings_.Role == ERole::Host ? "player 1" : "player 2";
+  switch (netplay_.State()) {
+    case ENetplayState::Handshake:
+      return settings_.Role == ERole::Host ? "waiting for the other player to join"
+                                           : "joining " + settings_.Host;
+    case ENetplayState::Running:
+      return netplay_.Waiting() ? player + ", waiting for the other player" : player + ", playing";
+    case ENetplayState::Paused: return player + ", paused";
+    case ENetplayState::Gone: return player + ", the other player left";
+    case ENetplayState::Refused:
+    case ENetplayState::Desync: return netplay_.Problem();
+  }
+  return player;
+}

@@ -1,0 +1,49 @@
+// The rollback alone, on one game: it predicts at most eight frames, and once the other
+// plane's real controls come, the game is where a game played with them all along is.
+#include "netplay/rollback.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "headless_game.h"
+
+namespace {
+
+constexpr TPlaneControls kUpFire{true, false, false, false, true};
+constexpr TPlaneControls kRight{false, false, false, true, false};
+
+TEST(NetplayRollback, PredictsAtMostEightFramesThenPlaysAgainWithTheRealControls) {
+  THeadlessGame game;
+  TRollback rollback(game.form, &TFrameInput::Player1, 2);
+  std::vector<std::int64_t> confirmed;
+  rollback.OnConfirmed = [&](std::int64_t frame, const TFrameInput&, const TGameState&) {
+    confirmed.push_back(frame);
+  };
+  while (rollback.CanAdvance()) rollback.Advance(kUpFire);
+  EXPECT_EQ(rollback.Frame(), TRollback::kMaxPrediction) << "nothing heard of the other plane";
+
+  // The other plane turned right from frame 3 on: frames 3 to 7 were predicted wrong.
+  const std::vector<TPlaneControls> remote = {{}, {}, {}, kRight, kRight, kRight};
+  rollback.AddRemote(0, remote);
+  rollback.Settle();
+  EXPECT_EQ(rollback.Replayed(), TRollback::kMaxPrediction - 3);
+  EXPECT_EQ(confirmed, (std::vector<std::int64_t>{0, 1, 2, 3, 4, 5}));
+  while (rollback.CanAdvance()) rollback.Advance(kUpFire);
+  EXPECT_EQ(rollback.Frame(), 6 + TRollback::kMaxPrediction);
+
+  // The same frames played straight: the local plane's first two frames released (the
+  // delay), the other plane as it really was and, past what is known, as predicted.
+  THeadlessGame straight;
+  for (std::int64_t frame = 0; frame < rollback.Frame(); ++frame) {
+    const TPlaneControls local = frame < 2 ? TPlaneControls{} : kUpFire;
+    const TPlaneControls other = frame < 3 ? TPlaneControls{} : kRight;
+    straight.form.Frame({local, other});
+  }
+  TGameState rolled, played;
+  game.form.Save(rolled);
+  straight.form.Save(played);
+  EXPECT_TRUE(rolled == played);
+}
+
+}  // namespace

@@ -1,0 +1,2 @@
+// The meeting server knows no game: this must not build.
+#include "game/form1.h"

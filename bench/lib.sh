@@ -35,7 +35,7 @@ start_up() {
 }
 
 # The CPU time of all the threads of a process so far, in nanoseconds.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { print ns }'; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%.0f\n", ns }'; }
 
 # cpu_window: after 2 s of warm-up, the CPU time of the program measured ($pid) over
 # 10 s: CPU_NS nanoseconds between T0 and T1 (seconds); then stops the program.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every figure of docs/performance.md in one run: builds (Release, in build/),
 # starts a virtual X server of its own, notes the machine and its load, then runs
-# in_process.sh, headroom.sh, whole_program.sh, presentation.sh and replay.sh one
-# after the other and prints their tables as Markdown. Takes about seven minutes.
+# in_process.sh, headroom.sh, whole_program.sh, presentation.sh, replay.sh and, as
+# root, netplay.sh one after the other, and the input latency, and prints their tables
+# as Markdown. Takes about eleven minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps
@@ -48,5 +49,13 @@ echo
 echo "## Watching a recording of 30 minutes"
 echo
 bench/replay.sh
+echo
+echo "## Netplay over a delayed, lossy link (two namespaces, real windows)"
+echo
+if [ "$(id -u)" -eq 0 ]; then bench/netplay.sh; else echo "Not measured: the namespaces need root."; fi
+echo
+echo "## Local input latency (in-process)"
+echo
+build/bench/twinfire-input-latency
 echo
 echo "Load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -46,6 +46,7 @@ void TNetplay::Receive(const TDatagram& datagram, std::int64_t now_ms) {
 void TNetplay::ReceiveSealed(std::span<const std::uint8_t> bytes, std::int64_t now_ms) {
   const auto opened = Open(bytes, handshake_.Keys().Receive);
   if (!opened) return;
+  stats_.Received(bytes.size());
   const std::optional<TMessage> message = DecodeMessage(*opened);
   if (!message) return;
   const auto* inputs = std::get_if<TInputs>(&*message);
@@ -100,7 +101,10 @@ void TNetplay::Tick(std::int64_t now_ms, const TPlaneControls& local, bool focus
       return;
     }
   }
+  const std::int64_t replayed = rollback_.Replayed();
   rollback_.Settle();
+  if (rollback_.Replayed() > replayed && state_ == ENetplayState::Running)
+    stats_.Replayed(rollback_.Replayed() - replayed);
   if (const auto frame = desync_.Desync(); frame && state_ != ENetplayState::Desync) {
     state_ = ENetplayState::Desync;
     problem_ = "desync at frame " + std::to_string(*frame);
@@ -116,10 +120,12 @@ void TNetplay::Tick(std::int64_t now_ms, const TPlaneControls& local, bool focus
   state_ = halted && their_halt_ > 0 ? ENetplayState::Paused : ENetplayState::Running;
   if (!halted) {
     const bool wait = time_sync_.Wait(rollback_.Frame() - their_frame_, their_advantage_);
-    if (rollback_.CanAdvance() && !wait)
+    const bool can = rollback_.CanAdvance();
+    if (can && !wait)
       rollback_.Advance(focused ? local : TPlaneControls{});
     else
       ++stalls_;
+    stats_.Tick(now_ms, can && !wait, can);
   }
   SendInputs(focused);
 }
@@ -163,6 +169,7 @@ void TNetplay::SendInputs(bool focused) {
 
 void TNetplay::Send(const TMessage& message) {
   outgoing_.push_back({handshake_.Peer(), Seal(EncodeMessage(message), handshake_.Keys().Send)});
+  stats_.Sent(outgoing_.back().Bytes.size());
 }
 
 void TNetplay::Confirmed(std::int64_t frame, const TFrameInput& input, const TGameState& state) {

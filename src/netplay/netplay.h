@@ -16,6 +16,7 @@
 #include "netplay/confirmed_game.h"
 #include "netplay/desync_check.h"
 #include "netplay/handshake.h"
+#include "netplay/netplay_stats.h"
 #include "netplay/replay_window.h"
 #include "netplay/rollback.h"
 #include "netplay/settings.h"
@@ -56,6 +57,8 @@ class TNetplay {
   const TRollback& Rollback() const { return rollback_; }
   // Ticks of the running game that played no frame (waiting for the other side).
   std::int64_t Stalls() const { return stalls_; }
+  // The running game's frames, waits, corrections and traffic so far.
+  const TNetplayStats& Stats() const { return stats_; }
 
  private:
   void ReceiveSealed(std::span<const std::uint8_t> bytes, std::int64_t now_ms);
@@ -80,6 +83,7 @@ class TNetplay {
   bool waiting_ = false;
   std::int64_t heard_ms_ = 0;
   std::int64_t stalls_ = 0;
+  TNetplayStats stats_;
   // What the newest packet said: the other side's frame, advantage, pause and halt.
   std::int64_t their_frame_ = 0, their_advantage_ = 0, their_halt_ = 0;
   bool their_pause_ = false;

@@ -29,6 +29,8 @@ TNetplayGame::~TNetplayGame() {
   session_.Form().DXTimer.OnTimer = nullptr;
   netplay_.Leave();
   Flush();
+  // How the link played, once: for the player who wonders, and for the benchmarks.
+  if (netplay_.Stats().Frames() > 0) say_(netplay_.Stats().Summary());
 }
 
 bool TNetplayGame::Playing() const {

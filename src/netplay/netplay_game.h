@@ -19,7 +19,7 @@ class TNetplayGame {
   TNetplayGame(TSession& session, TTransport& transport, TNetplaySettings settings,
                TSessionRecording recording, std::function<void(const std::string&)> caption,
                std::function<void(const std::string&)> say);
-  // Says goodbye.
+  // Says goodbye, and how the running game went (TNetplayStats::Summary).
   ~TNetplayGame();
   TNetplayGame(const TNetplayGame&) = delete;
   TNetplayGame& operator=(const TNetplayGame&) = delete;

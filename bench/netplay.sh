@@ -2,8 +2,8 @@
 # Netplay over a link with delay, jitter and loss: two real games, host and joiner, each
 # in a network namespace of its own (tests/net/netns.sh, with its NFQUEUE delayer on
 # both sides) and each under an Xvfb of its own with its window focused, fly and fire
-# at random (a key driver per display holds fire and changes course every 0.2 to
-# 0.5 s) for FRAMES frames (5000: 83 s) a case, RUNS times (1). Each game's own summary
+# at random (a key driver per display changes course every 0.2 to 0.5 s and presses or
+# releases fire with every other change) for FRAMES frames (5000: 83 s) a case, RUNS times (1). Each game's own summary
 # line, printed as it ends (TNetplayStats), gives the frames, the waits, the rollbacks'
 # depths and the UDP payload each way; from outside come the frames per second (the presents counted
 # by the preloaded present-log library) and the CPU share of each game over the same
@@ -43,16 +43,18 @@ start_x() {
   DISPLAY_NAME=":$(head -n 1 "$work/$1.display")"
 }
 
-# drive_keys DISPLAY SEED: holds fire, and an arrow key, another every 0.2 to 0.5 s, for good.
+# drive_keys DISPLAY SEED: an arrow key, another every 0.2 to 0.5 s, and fire pressed
+# and released with every other change of course, for good.
 drive_keys() {
-  local keys=(Left Right Up Down) key
+  local keys=(Left Right Up Down) key fire=keydown
   RANDOM=$2
-  DISPLAY=$1 xdotool keydown Return
   while :; do
     key=${keys[RANDOM % 4]}
     DISPLAY=$1 xdotool keydown "$key"
+    DISPLAY=$1 xdotool "$fire" Return
     sleep "0.$((2 + RANDOM % 4))"
     DISPLAY=$1 xdotool keyup "$key"
+    [ "$fire" = keydown ] && fire=keyup || fire=keydown
   done
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "headless_game.h"
@@ -47,3 +48,36 @@ TEST(NetplayRollback, PredictsAtMostEightFramesThenPlaysAgainWithTheRealControls
 }
 
 }  // namespace
+
+// The other plane's controls come a few frames late for a whole game of both planes
+// turning and one firing in taps: every state the rollback confirms is that of a game
+// played with the real controls all along, field for field, as the desync check hashes
+// it (a state saved where another sprite's was once kept the other's values).
+TEST(NetplayRollback, EveryConfirmedStateIsTheStateOfTheGamePlayedStraight) {
+  constexpr int kFrames = 1200, kLate = 6;
+  std::vector<TPlaneControls> local, remote;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    const int course = frame / 20 % 4;
+    local.push_back({course == 1, course == 3, course == 0, course == 2, false});
+    remote.push_back({course == 3, course == 1, course == 2, course == 0, frame % 3 == 0});
+  }
+  THeadlessGame game, straight;
+  TRollback rollback(game.form, &TFrameInput::Player1, 2);
+  std::int64_t confirmed = 0;
+  std::optional<std::int64_t> first_different;
+  rollback.OnConfirmed = [&](std::int64_t frame, const TFrameInput& input, const TGameState& state) {
+    straight.form.Frame(input);
+    TGameState expected;
+    straight.form.Save(expected);
+    if (!(state == expected) && !first_different) first_different = frame;
+    confirmed = frame + 1;
+  };
+  for (int frame = 0; frame < kFrames; ++frame) {
+    if (rollback.CanAdvance()) rollback.Advance(local[frame]);
+    if (frame >= kLate) rollback.AddRemote(frame - kLate, {&remote[frame - kLate], 1});
+    rollback.Settle();
+  }
+  EXPECT_FALSE(first_different) << "the confirmed state differs first at frame " << *first_different;
+  EXPECT_GT(rollback.Replayed(), 0);
+  EXPECT_GT(confirmed, kFrames - 2 * kLate);
+}

@@ -40,6 +40,9 @@ void TSprite::SaveState(TSpriteRecord& record) const {
   record.Image = -1;
   record.PixelExact = PixelExact;
   record.Killed = killed_;
+  // A record reused from another sprite keeps none of that one's values: two saves of one
+  // state are equal, and hash alike, whatever the records held before.
+  record.Own = {};
 }
 
 void TSprite::LoadState(const TSpriteRecord& record, const TPictureCollection&) {

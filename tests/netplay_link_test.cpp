@@ -76,6 +76,14 @@ TEST_P(NetplayLink, BothSidesRecordOneGameThatTheRunnerPlaysAgain) {
   joiner.game.form.Save(joiner_state);
   EXPECT_TRUE(host_state == joiner_state) << c.name << ": the games differ";
   EXPECT_EQ(c.rolls_back, host.net->Rollback().Replayed() + joiner.net->Rollback().Replayed() > 0);
+  // The round trip each side shows: the link's both ways, and at most a frame of the other
+  // side's and one of its own before the answer goes out.
+  for (const TTestPeer* peer : {&host, &joiner}) {
+    const auto round_trip = peer->net->RoundTripMs();
+    ASSERT_TRUE(round_trip) << c.name;
+    EXPECT_GE(*round_trip, 2 * (c.link.DelayMs - c.link.JitterMs)) << c.name;
+    EXPECT_LE(*round_trip, 2 * (c.link.DelayMs + c.link.JitterMs) + 34) << c.name;
+  }
   for (const TTestPeer* peer : {&host, &joiner}) {
     const std::int64_t stalls = peer->net->Stalls();
     EXPECT_LE(stalls * 1000, c.max_stalls_per_thousand * (kFrames + stalls))

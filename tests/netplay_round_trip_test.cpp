@@ -19,9 +19,14 @@ TEST(RoundTrip, FromAFramesFirstSendingToItsAcknowledgementSmoothed) {
   EXPECT_EQ(trip.Milliseconds(), 100);
   trip.Acknowledged(1, 1120);  // the same again: no new sample
   EXPECT_EQ(trip.Milliseconds(), 100);
+  trip.Acknowledged(2, 1130);
+  trip.Sent(2, 1140);  // all acknowledged, and nothing new to send: still not a first sending
+  trip.Acknowledged(2, 1150);
+  EXPECT_EQ(trip.Milliseconds(), 102) << "frame 1 sent at 1016, acknowledged at 1130; not 10 ms";
   trip.Sent(3, 1032);
-  trip.Acknowledged(3, 1212);  // frame 2's acknowledgement lost: frame 3's counts, 180 ms
-  EXPECT_EQ(trip.Milliseconds(), 110) << "an eighth of the way from 100 to 180";
+  trip.Sent(4, 1048);
+  trip.Acknowledged(4, 1228);  // frame 3's acknowledgement lost: frame 4's counts, 180 ms
+  EXPECT_EQ(trip.Milliseconds(), 112) << "an eighth of the way from 102 to 180";
 }
 
 TEST(RoundTrip, ASilentSideIsRememberedBoundedly) {

@@ -58,17 +58,18 @@ void TNetplay::ReceiveSealed(std::span<const std::uint8_t> bytes, std::int64_t n
     rollback_.EndRemote();
     state_ = ENetplayState::Gone;
   } else {
-    TakeInputs(*inputs, inputs->Sequence == window_.Newest());
+    TakeInputs(*inputs, inputs->Sequence == window_.Newest(), now_ms);
   }
 }
 
-void TNetplay::TakeInputs(const TInputs& inputs, bool newest) {
+void TNetplay::TakeInputs(const TInputs& inputs, bool newest, std::int64_t now_ms) {
   rollback_.AddRemote(inputs.First, inputs.Controls);
   // Never more than was sent: what is acknowledged is forgotten.
   acknowledged_ = std::max(acknowledged_, std::min<std::int64_t>(inputs.Received,
                                                                   rollback_.Local().End()));
   rollback_.Acknowledged(acknowledged_);
   desync_.Theirs(inputs.HashFrames, inputs.Hash);
+  round_trip_.Acknowledged(inputs.Received, now_ms);
   if (!newest) return;
   their_frame_ = inputs.Frame;
   their_advantage_ = inputs.Advantage;
@@ -111,7 +112,7 @@ void TNetplay::Tick(std::int64_t now_ms, const TPlaneControls& local, bool focus
   }
   // Stopped for good, but the other side may still need this side's hash to see it.
   if (state_ == ENetplayState::Desync) {
-    SendInputs(focused);
+    SendInputs(focused, now_ms);
     return;
   }
   const std::optional<std::int64_t> halt = Halt(focused);
@@ -127,7 +128,7 @@ void TNetplay::Tick(std::int64_t now_ms, const TPlaneControls& local, bool focus
       ++stalls_;
     stats_.Tick(now_ms, can && !wait, can);
   }
-  SendInputs(focused);
+  SendInputs(focused, now_ms);
 }
 
 void TNetplay::Leave() {
@@ -148,7 +149,7 @@ std::optional<std::int64_t> TNetplay::Halt(bool focused) {
   return std::max(*my_halt_, their_halt_ - 1);
 }
 
-void TNetplay::SendInputs(bool focused) {
+void TNetplay::SendInputs(bool focused, std::int64_t now_ms) {
   TInputs message;
   message.Sequence = ++sequence_;
   message.Received = static_cast<std::uint32_t>(rollback_.Remote().End());
@@ -162,6 +163,7 @@ void TNetplay::SendInputs(bool focused) {
   message.First = static_cast<std::uint32_t>(first);
   const std::int64_t end = std::min<std::int64_t>(local.End(), first + kMaxInputs);
   for (std::int64_t frame = first; frame < end; ++frame) message.Controls.push_back(local.At(frame));
+  round_trip_.Sent(end, now_ms);
   message.HashFrames = desync_.LatestFrames();
   message.Hash = desync_.LatestHash();
   Send(message);

@@ -19,6 +19,7 @@
 #include "netplay/netplay_stats.h"
 #include "netplay/replay_window.h"
 #include "netplay/rollback.h"
+#include "netplay/round_trip.h"
 #include "netplay/settings.h"
 #include "netplay/time_sync.h"
 #include "netplay/transport.h"
@@ -55,6 +56,8 @@ class TNetplay {
   // The host's lines about joiners it turned away, taken once.
   std::vector<std::string> TakeNotices() { return handshake_.TakeNotices(); }
   const TRollback& Rollback() const { return rollback_; }
+  // The round trip to the other side, once one has been measured.
+  std::optional<std::int64_t> RoundTripMs() const { return round_trip_.Milliseconds(); }
   // Ticks of the running game that played no frame (waiting for the other side).
   std::int64_t Stalls() const { return stalls_; }
   // The running game's frames, waits, corrections and traffic so far.
@@ -62,10 +65,10 @@ class TNetplay {
 
  private:
   void ReceiveSealed(std::span<const std::uint8_t> bytes, std::int64_t now_ms);
-  void TakeInputs(const TInputs& inputs, bool newest);
+  void TakeInputs(const TInputs& inputs, bool newest, std::int64_t now_ms);
   // The frame both stop before while either window has no focus; none while both have it.
   std::optional<std::int64_t> Halt(bool focused);
-  void SendInputs(bool focused);
+  void SendInputs(bool focused, std::int64_t now_ms);
   void Send(const TMessage& message);
   void Confirmed(std::int64_t frame, const TFrameInput& input, const TGameState& state);
 
@@ -77,6 +80,7 @@ class TNetplay {
   TDesyncCheck desync_;
   TTimeSync time_sync_;
   TReplayWindow window_;
+  TRoundTrip round_trip_;
   std::uint32_t sequence_ = 0;
   std::vector<TDatagram> outgoing_;
   std::string problem_;

@@ -48,13 +48,21 @@ void TNetplayGame::Tick() {
   if (netplay_.State() == ENetplayState::Desync && stopped_ms_ < 0) stopped_ms_ = now;
   if (std::string status = Status(); status != status_) {
     status_ = std::move(status);
-    // The host's code stays in sight, for reading it out to whoever is to join.
-    const std::string& code = settings_.Code;
-    caption_(settings_.Role == ERole::Host
-                 ? "TwinFire - " + code.substr(0, 4) + "-" + code.substr(4) + " - " + status_
-                 : "TwinFire - " + status_);
     // A problem ends the game, which says it once as it ends.
     if (Problem().empty()) say_(status_);
+  }
+  // The round trip changes all the time: the caption shows it, standard output does not.
+  std::string caption = "TwinFire - ";
+  // The host's code stays in sight, for reading it out to whoever is to join.
+  if (const std::string& code = settings_.Code; settings_.Role == ERole::Host)
+    caption += code.substr(0, 4) + "-" + code.substr(4) + " - ";
+  caption += status_;
+  const auto round_trip = netplay_.RoundTripMs();
+  if (netplay_.State() == ENetplayState::Running && !netplay_.Waiting() && round_trip)
+    caption += ", round trip " + std::to_string(*round_trip) + " ms";
+  if (caption != shown_caption_) {
+    shown_caption_ = caption;
+    caption_(caption);
   }
 }
 

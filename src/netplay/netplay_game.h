@@ -38,6 +38,6 @@ class TNetplayGame {
   TNetplaySettings settings_;
   TNetplay netplay_;
   std::function<void(const std::string&)> caption_, say_;
-  std::string status_;
+  std::string status_, shown_caption_;
   std::int64_t stopped_ms_ = -1;  // when a desync stopped the game
 };

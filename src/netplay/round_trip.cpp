@@ -9,7 +9,9 @@ constexpr std::size_t kRemembered = 128;
 }  // namespace
 
 void TRoundTrip::Sent(std::int64_t end, std::int64_t now_ms) {
-  if (!sent_.empty() && sent_.back().first >= end) return;
+  // Only a frame's first sending counts, also once its acknowledgement has come.
+  if (end <= sent_end_) return;
+  sent_end_ = end;
   sent_.emplace_back(end, now_ms);
   if (sent_.size() > kRemembered) sent_.pop_front();
 }

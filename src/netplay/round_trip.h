@@ -19,5 +19,6 @@ class TRoundTrip {
 
  private:
   std::deque<std::pair<std::int64_t, std::int64_t>> sent_;  // (frame end, first sent), oldest first
+  std::int64_t sent_end_ = 0;                               // the newest frame end sent
   std::int64_t smoothed_eighths_ = -1;                      // 8 x the smoothed round trip
 };

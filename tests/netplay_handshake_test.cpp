@@ -166,6 +166,16 @@ TEST(NetplayPairing, AHostPairsOnceAndAnswersFewHellosASecond) {
 
 // After pairing, the host falls silent; someone sends its recorded packets to the joiner
 // again, and others with a byte changed: none of it keeps the joiner waiting for good.
+TEST(NetplayPairing, AJoinerWhomNobodyAnswersGivesUpSayingSo) {
+  TSimLink link({}, 1);
+  TTestPeer joiner(link, "joiner", TestSettings(ERole::Joiner));
+  RunPeers(link, {&joiner}, 0, TNetplay::kJoinTimeoutMs - 100);
+  EXPECT_EQ(joiner.net->State(), ENetplayState::Handshake) << "still trying";
+  RunPeers(link, {&joiner}, TNetplay::kJoinTimeoutMs - 100, TNetplay::kJoinTimeoutMs + 100);
+  EXPECT_EQ(joiner.net->State(), ENetplayState::Refused);
+  EXPECT_EQ(joiner.net->Problem(), "no answer from host in 30 s");
+}
+
 TEST(NetplaySealing, RecordedOrChangedPacketsAreDropped) {
   TSimLink link({}, 1);
   TTestPeer host(link, "host", TestSettings(ERole::Host));

@@ -80,6 +80,15 @@ void TNetplay::TakeInputs(const TInputs& inputs, bool newest, std::int64_t now_m
 void TNetplay::Tick(std::int64_t now_ms, const TPlaneControls& local, bool focused) {
   switch (state_) {
     case ENetplayState::Handshake:
+      if (settings_.Role == ERole::Joiner) {
+        if (!joining_since_ms_) joining_since_ms_ = now_ms;
+        if (now_ms - *joining_since_ms_ >= kJoinTimeoutMs) {
+          state_ = ENetplayState::Refused;
+          problem_ = "no answer from " + settings_.Host + " in " +
+                     std::to_string(kJoinTimeoutMs / 1000) + " s";
+          return;
+        }
+      }
       handshake_.Tick(now_ms, outgoing_);
       return;
     case ENetplayState::Refused: return;

@@ -37,6 +37,9 @@ enum class ENetplayState {
 class TNetplay {
  public:
   static constexpr std::int64_t kWaitingMs = 1000, kGoneMs = 5000;
+  // A joiner whose host has not answered this long gives up: long enough for a friend
+  // to start hosting after being told the code.
+  static constexpr std::int64_t kJoinTimeoutMs = 30000;
 
   // `form` is the game this side shows; `recording`, if any, gets the confirmed frames.
   TNetplay(TForm1& form, TNetplaySettings settings, TSessionRecording recording = {});
@@ -86,6 +89,7 @@ class TNetplay {
   std::string problem_;
   bool waiting_ = false;
   std::int64_t heard_ms_ = 0;
+  std::optional<std::int64_t> joining_since_ms_;
   std::int64_t stalls_ = 0;
   TNetplayStats stats_;
   // What the newest packet said: the other side's frame, advantage, pause and halt.

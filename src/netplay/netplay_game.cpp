@@ -6,6 +6,10 @@ namespace {
 
 // A desync is told to the other side for a little while before this one ends.
 constexpr std::int64_t kDesyncLingerMs = 1000;
+// Datagrams taken in one frame at most: a flood of them costs a bounded part of a frame,
+// and what is left waits for the next (or is dropped by the system when its buffer is
+// full). The other side sends one a frame.
+constexpr int kDatagramsPerTick = 256;
 
 }  // namespace
 
@@ -40,7 +44,11 @@ bool TNetplayGame::Playing() const {
 
 void TNetplayGame::Tick() {
   const std::int64_t now = session_.Host().Milliseconds();
-  while (auto datagram = transport_.Poll()) netplay_.Receive(*datagram, now);
+  for (int taken = 0; taken < kDatagramsPerTick; ++taken) {
+    const auto datagram = transport_.Poll();
+    if (!datagram) break;
+    netplay_.Receive(*datagram, now);
+  }
   const TFrameInput keys = session_.Form().KeyboardControls();
   netplay_.Tick(now, keys.Player1 | keys.Player2, session_.Application().Active());
   Flush();

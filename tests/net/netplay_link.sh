@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Two real games on two hosts of the test bench play one game over a link that
+# delays each way by 50 +- 10 ms and loses 2 % (tests/net/netns.sh): the host on
+# side A, the joiner on side B over IPv6, each in an X server of its own, both
+# pressing keys for a few seconds. When the joiner closes its window, what it
+# recorded is the start of what the host recorded, the runner plays each
+# recording to that machine's trace, neither saw a desync and both ended well.
+#
+#   tests/net/netplay_link.sh DELAYER TWINFIRE TWINFIRE_SIM
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+NET_DELAYER=$(realpath "${1:?usage: netplay_link.sh DELAYER TWINFIRE TWINFIRE_SIM}")
+source "$here/../e2e/lib.sh" "$(realpath "$2")" "$(realpath "$3")"
+. "$here/netns.sh"
+
+net_up 50 10 2
+# Both cleanups: the games and X servers first, while the namespaces still exist.
+trap 'stop_started; net_down' EXIT
+
+# start_side NAME NAMESPACE OPTION...: a game on one side of the bench, in this X
+# server, its standard output in NAME.out and its errors in NAME.err; its window
+# has the focus. `ip netns exec` becomes the game, so $GAME is the game's own PID
+# (not so through in_a, a function, which a subshell would run).
+start_side() {
+  local name=$1 namespace=$2
+  shift 2
+  ip netns exec "$namespace" "$TWINFIRE" "$@" --record "$WORK/$name.script" --trace "$WORK/$name.jsonl" \
+    >"$WORK/$name.out" 2>"$WORK/$name.err" &
+  GAME=$!
+  STARTED+=("$GAME")
+  WID=$(find_window "TwinFire - .*")
+  xdotool windowfocus --sync "$WID"
+}
+# close_side NAME PID: closes the game's window; it ends with status 0 and not a
+# word on standard error (no desync, no refusal).
+close_side() {
+  kill -TERM "$2"
+  GAME=$2
+  wait_exit 10
+  [ "$EXIT_STATUS" = 0 ] || fail "the $1 ended with status $EXIT_STATUS: $(cat "$WORK/$1.err")"
+  [ ! -s "$WORK/$1.err" ] || fail "the $1 wrote to standard error: $(cat "$WORK/$1.err")"
+}
+
+start_x
+host_display=$DISPLAY
+start_side host "$NET_A" --host
+host_game=$GAME
+poll 20 grep -q '^session code: ' "$WORK/host.out" || fail "the host shows no session code"
+code=$(sed -n 's/^session code: //p' "$WORK/host.out")
+
+start_x
+join_display=$DISPLAY
+start_side join "$NET_B" --join "[$NET_A6]" --code "$code"
+join_game=$GAME
+poll 30 grep -qx "player 1, playing" "$WORK/host.out" || fail "the host does not play: $(cat "$WORK/host.out")"
+poll 30 grep -qx "player 2, playing" "$WORK/join.out" || fail "the joiner does not play: $(cat "$WORK/join.out")"
+
+# Each side flies and fires with keys of its own, at times that overlap, so that
+# each side's prediction of the other is wrong now and then and rolls back.
+# Each step: the side's display, then keys up and keys down.
+steps=(
+  "$host_display - Right x" "$join_display - Left Up"
+  "$host_display Right Up" "$join_display Up x"
+  "$host_display - Left" "$join_display Left Right"
+  "$host_display x Down" "$join_display - Return"
+  "$host_display Left Down -" "$join_display Right Return Up"
+  "$host_display - Up x" "$join_display - Down"
+  "$host_display Up x -" "$join_display Down -"
+)
+for step in "${steps[@]}"; do
+  read -r display rest <<<"$step"
+  ups=${rest%%-*} downs=${rest#*-}
+  [ -z "${ups// /}" ] || DISPLAY=$display xdotool keyup $ups
+  [ -z "${downs// /}" ] || DISPLAY=$display xdotool keydown $downs
+  sleep 0.3
+done
+sleep 1
+
+close_side join "$join_game"
+poll 20 grep -qx "player 1, the other player left" "$WORK/host.out" ||
+  fail "the host did not see the joiner leave: $(cat "$WORK/host.out")"
+close_side host "$host_game"
+
+for side in host join; do
+  "$TWINFIRE_SIM" --input "$WORK/$side.script" --trace "$WORK/$side.runner.jsonl"
+  cmp "$WORK/$side.jsonl" "$WORK/$side.runner.jsonl" || fail "the runner plays the $side's recording otherwise"
+done
+# Both planes' keys are in the recordings: player 1's arrows, player 2's W A S D.
+for key in Right Left Up W A D; do
+  grep -q " down $key\$" "$WORK/join.script" || fail "the joiner's recording lacks the key $key"
+done
+joined=$(wc -l <"$WORK/join.jsonl")
+((joined > 120)) || fail "the joiner played $joined frames"
+cmp <(head -n "$joined" "$WORK/host.jsonl") "$WORK/join.jsonl" ||
+  fail "the two machines played different games"
+# The scripts: the joiner's key lines are the first of the host's.
+keys() { grep -v '^#' "$1"; }
+join_keys=$(keys "$WORK/join.script" | wc -l)
+cmp <(keys "$WORK/host.script" | head -n "$join_keys") <(keys "$WORK/join.script") ||
+  fail "the two recordings differ in their keys"
+echo "$joined frames together over 50 +- 10 ms and 2 % loss each way, $(wc -l <"$WORK/host.jsonl")" \
+  "on the host: one game, replayed by the runner"

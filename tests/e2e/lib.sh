@@ -289,3 +289,16 @@ close_game() {
   /usr/bin/python3 "$E2E_DIR/wm_close.py" "$WID"
   ended_cleanly "$1" "closing the window"
 }
+
+# start_netplay_game NAME COMMAND...: a game that plays over the network (COMMAND with
+# its netplay options) in this X server, recording to NAME.script and NAME.jsonl, its
+# standard output in NAME.out and its errors in NAME.err; its window has the focus.
+start_netplay_game() {
+  local name=$1
+  shift
+  "$@" --record "$WORK/$name.script" --trace "$WORK/$name.jsonl" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+  GAME=$!
+  STARTED+=("$GAME")
+  WID=$(find_window "TwinFire - .*")
+  xdotool windowfocus --sync "$WID"
+}

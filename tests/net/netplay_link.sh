@@ -17,20 +17,6 @@ net_up 50 10 2
 # Both cleanups: the games and X servers first, while the namespaces still exist.
 trap 'stop_started; net_down' EXIT
 
-# start_side NAME NAMESPACE OPTION...: a game on one side of the bench, in this X
-# server, its standard output in NAME.out and its errors in NAME.err; its window
-# has the focus. `ip netns exec` becomes the game, so $GAME is the game's own PID
-# (not so through in_a, a function, which a subshell would run).
-start_side() {
-  local name=$1 namespace=$2
-  shift 2
-  ip netns exec "$namespace" "$TWINFIRE" "$@" --record "$WORK/$name.script" --trace "$WORK/$name.jsonl" \
-    >"$WORK/$name.out" 2>"$WORK/$name.err" &
-  GAME=$!
-  STARTED+=("$GAME")
-  WID=$(find_window "TwinFire - .*")
-  xdotool windowfocus --sync "$WID"
-}
 # close_side NAME PID: closes the game's window; it ends with status 0 and not a
 # word on standard error (no desync, no refusal).
 close_side() {
@@ -41,16 +27,18 @@ close_side() {
   [ ! -s "$WORK/$1.err" ] || fail "the $1 wrote to standard error: $(cat "$WORK/$1.err")"
 }
 
+# `ip netns exec` becomes the game, so $GAME is the game's own PID (not so through
+# in_a, a function, which a subshell would run).
 start_x
 host_display=$DISPLAY
-start_side host "$NET_A" --host
+start_netplay_game host ip netns exec "$NET_A" "$TWINFIRE" --host
 host_game=$GAME
 poll 20 grep -q '^session code: ' "$WORK/host.out" || fail "the host shows no session code"
 code=$(sed -n 's/^session code: //p' "$WORK/host.out")
 
 start_x
 join_display=$DISPLAY
-start_side join "$NET_B" --join "[$NET_A6]" --code "$code"
+start_netplay_game join ip netns exec "$NET_B" "$TWINFIRE" --join "[$NET_A6]" --code "$code"
 join_game=$GAME
 poll 30 grep -qx "player 1, playing" "$WORK/host.out" || fail "the host does not play: $(cat "$WORK/host.out")"
 poll 30 grep -qx "player 2, playing" "$WORK/join.out" || fail "the joiner does not play: $(cat "$WORK/join.out")"

@@ -302,3 +302,10 @@ start_netplay_game() {
   WID=$(find_window "TwinFire - .*")
   xdotool windowfocus --sync "$WID"
 }
+
+# both_play SECONDS: the host (host.out) and the joiner (join.out) say within SECONDS
+# that they play (a Windows game's lines end with a carriage return).
+both_play() {
+  poll "$1" grep -q "^player 1, playing" "$WORK/host.out" || fail "the host does not play: $(cat "$WORK/host.out")"
+  poll "$1" grep -q "^player 2, playing" "$WORK/join.out" || fail "the joiner does not play: $(cat "$WORK/join.out")"
+}

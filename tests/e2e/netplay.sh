@@ -52,8 +52,7 @@ grep -q "refused a joiner: wrong session code" "$WORK/host.out" || fail "the hos
 start_side join --join "$address" --code "${code,,}" --record "$WORK/join.script" \
   --trace "$WORK/join.jsonl"
 join_game=$GAME
-poll 10 grep -qx "player 1, playing" "$WORK/host.out" || fail "the host does not play: $(cat "$WORK/host.out")"
-poll 10 grep -qx "player 2, playing" "$WORK/join.out" || fail "the joiner does not play: $(cat "$WORK/join.out")"
+both_play 10
 
 # Each steers and fires with its own keys; the joiner with player 1's.
 DISPLAY=$host_display xdotool keydown Right x

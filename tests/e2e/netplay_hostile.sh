@@ -62,8 +62,7 @@ STARTED+=("$flood")
 export DISPLAY=$join_display
 start_netplay_game join "${GAME_COMMAND[@]}" --join "$address" --code "$code"
 join_game=$GAME
-poll 30 grep -qx "player 1, playing" "$WORK/host.out" || fail "the host does not play: $(cat "$WORK/host.out")"
-poll 30 grep -qx "player 2, playing" "$WORK/join.out" || fail "the joiner does not play: $(cat "$WORK/join.out")"
+both_play 30
 wait "$flood"
 
 # A flood while both play, keys held on both sides: the host plays on at its pace

@@ -40,8 +40,7 @@ start_x
 join_display=$DISPLAY
 start_netplay_game join ip netns exec "$NET_B" "$TWINFIRE" --join "[$NET_A6]" --code "$code"
 join_game=$GAME
-poll 30 grep -qx "player 1, playing" "$WORK/host.out" || fail "the host does not play: $(cat "$WORK/host.out")"
-poll 30 grep -qx "player 2, playing" "$WORK/join.out" || fail "the joiner does not play: $(cat "$WORK/join.out")"
+both_play 30
 
 # Each side flies and fires with keys of its own, at times that overlap, so that
 # each side's prediction of the other is wrong now and then and rolls back.

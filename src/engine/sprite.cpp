@@ -40,6 +40,9 @@ void TSprite::SaveState(TSpriteRecord& record) const {
   record.Image = -1;
   record.PixelExact = PixelExact;
   record.Killed = killed_;
+  // Records are reused from save to save: a class without values of its own must
+  // not leave those of the sprite saved there before.
+  record.Own = {};
 }
 
 void TSprite::LoadState(const TSpriteRecord& record, const TPictureCollection&) {

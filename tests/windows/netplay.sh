@@ -1,15 +1,19 @@
-# The Windows game under Wine hosts on the loopback and the Linux game joins:
-# each flies its own plane with its keys, and when the joiner closes its window,
-# what it recorded is the start of what the host recorded, one game that the
-# runner plays to each machine's trace. Both end well, neither saw a desync.
+# The Windows game under Wine and the Linux game play one game over the
+# loopback, each hosting once: each flies its own plane with its keys, and when
+# the joiner closes its window, what it recorded is the start of what the host
+# recorded, one game that the runner plays to each machine's trace. Both end
+# well, neither saw a desync.
 #   netplay.sh TWINFIRE_EXE TWINFIRE_SIM NATIVE_TWINFIRE
 source "$(dirname "$0")/../e2e/lib.sh" "$1" "$2"
-NATIVE_TWINFIRE=$3
+WINDOWS=("${GAME_COMMAND[@]}")
+LINUX=("$3")
 
-port=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("", 0)); print(s.getsockname()[1])')
-
-# ended_well NAME: the game in $GAME ended with status 0 and not a word on standard error.
-ended_well() {
+# close_netplay_game NAME PID WINDOW DISPLAY: closes the window as a window manager
+# does (Windows has no SIGTERM); the game ends with status 0 and not a word on
+# standard error.
+close_netplay_game() {
+  DISPLAY=$4 /usr/bin/python3 "$E2E_DIR/wm_close.py" "$3"
+  GAME=$2
   wait_exit 10
   [ "$EXIT_STATUS" = 0 ] || fail "the $1 ended with status $EXIT_STATUS: $(cat "$WORK/$1.err")"
   [ ! -s "$WORK/$1.err" ] || fail "the $1 wrote to standard error: $(cat "$WORK/$1.err")"
@@ -19,47 +23,52 @@ start_x
 join_display=$DISPLAY
 start_x
 host_display=$DISPLAY
-start_netplay_game host "${GAME_COMMAND[@]}" --host "$port"
-host_game=$GAME host_window=$WID
-poll 30 grep -q '^session code: ' "$WORK/host.out" || fail "the host shows no session code"
-code=$(sed -n 's/^session code: //p' "$WORK/host.out" | tr -d '\r')
+# Each case: the host's system, then the joiner's.
+for case in "WINDOWS LINUX" "LINUX WINDOWS"; do
+  read -r host_system join_system <<<"$case"
+  declare -n host_command=$host_system join_command=$join_system
+  rm -f "$WORK"/host.* "$WORK"/join.*
+  port=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("", 0)); print(s.getsockname()[1])')
 
-export DISPLAY=$join_display
-start_netplay_game join "$NATIVE_TWINFIRE" --join "127.0.0.1:$port" --code "$code"
-join_game=$GAME
-both_play 30
+  export DISPLAY=$host_display
+  start_netplay_game host "${host_command[@]}" --host "$port"
+  host_game=$GAME host_window=$WID
+  poll 30 grep -q '^session code: ' "$WORK/host.out" || fail "the host shows no session code"
+  code=$(sed -n 's/^session code: //p' "$WORK/host.out" | tr -d '\r')
+  export DISPLAY=$join_display
+  start_netplay_game join "${join_command[@]}" --join "127.0.0.1:$port" --code "$code"
+  join_game=$GAME join_window=$WID
+  both_play 30
 
-DISPLAY=$host_display xdotool keydown Right x
-xdotool keydown Up Return
-sleep 1
-DISPLAY=$host_display xdotool keydown Left
-xdotool keyup Up
-sleep 1
-DISPLAY=$host_display xdotool keyup Right x Left
-xdotool keyup Return
-sleep 0.5
+  DISPLAY=$host_display xdotool keydown Right x
+  xdotool keydown Up Return
+  sleep 1
+  DISPLAY=$host_display xdotool keydown Left
+  xdotool keyup Up
+  sleep 1
+  DISPLAY=$host_display xdotool keyup Right x Left
+  xdotool keyup Return
+  sleep 0.5
 
-kill -TERM "$join_game"
-GAME=$join_game
-ended_well join
-poll 20 grep -q "^player 1, the other player left" "$WORK/host.out" ||
-  fail "the host did not see the joiner leave: $(cat "$WORK/host.out")"
-# Windows has no SIGTERM: the host's window is closed as a window manager does.
-DISPLAY=$host_display /usr/bin/python3 "$E2E_DIR/wm_close.py" "$host_window"
-GAME=$host_game
-ended_well host
+  close_netplay_game join "$join_game" "$join_window" "$join_display"
+  poll 20 grep -q "^player 1, the other player left" "$WORK/host.out" ||
+    fail "the host did not see the joiner leave: $(cat "$WORK/host.out")"
+  close_netplay_game host "$host_game" "$host_window" "$host_display"
 
-for side in host join; do
-  "$TWINFIRE_SIM" --input "$WORK/$side.script" --trace "$WORK/$side.runner.jsonl"
-  cmp "$WORK/$side.jsonl" "$WORK/$side.runner.jsonl" || fail "the runner plays the $side's recording otherwise"
+  for side in host join; do
+    "$TWINFIRE_SIM" --input "$WORK/$side.script" --trace "$WORK/$side.runner.jsonl"
+    cmp "$WORK/$side.jsonl" "$WORK/$side.runner.jsonl" ||
+      fail "$case: the runner plays the $side's recording otherwise"
+  done
+  for key in Right Left W; do
+    grep -q " down $key\$" "$WORK/host.script" || fail "$case: the host's recording lacks the key $key"
+  done
+  joined=$(wc -l <"$WORK/join.jsonl")
+  ((joined > 60)) || fail "$case: the joiner played $joined frames"
+  cmp <(head -n "$joined" "$WORK/host.jsonl") "$WORK/join.jsonl" ||
+    fail "$case: the two machines played different games"
+  join_keys=$(grep -vc '^#' "$WORK/join.script")
+  cmp <(grep -v '^#' "$WORK/host.script" | head -n "$join_keys") <(grep -v '^#' "$WORK/join.script") ||
+    fail "$case: the two recordings differ in their keys"
+  echo "$host_system host, $join_system joiner: $joined frames together, one game, replayed by the runner"
 done
-for key in Right Left W; do
-  grep -q " down $key\$" "$WORK/host.script" || fail "the host's recording lacks the key $key"
-done
-joined=$(wc -l <"$WORK/join.jsonl")
-((joined > 60)) || fail "the joiner played $joined frames"
-cmp <(head -n "$joined" "$WORK/host.jsonl") "$WORK/join.jsonl" || fail "the two machines played different games"
-join_keys=$(grep -vc '^#' "$WORK/join.script")
-cmp <(grep -v '^#' "$WORK/host.script" | head -n "$join_keys") <(grep -v '^#' "$WORK/join.script") ||
-  fail "the two recordings differ in their keys"
-echo "Windows host, Linux joiner: $joined frames together, one game, replayed by the runner"

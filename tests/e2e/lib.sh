@@ -309,3 +309,21 @@ both_play() {
   poll "$1" grep -q "^player 1, playing" "$WORK/host.out" || fail "the host does not play: $(cat "$WORK/host.out")"
   poll "$1" grep -q "^player 2, playing" "$WORK/join.out" || fail "the joiner does not play: $(cat "$WORK/join.out")"
 }
+
+# same_game MIN_FRAMES: what the host and the joiner recorded (host.* and join.*) is one
+# game: the runner plays each script to that side's trace, the joiner played more than
+# MIN_FRAMES frames, and its trace and its keys are the start of the host's. The
+# joiner's frames are left in $JOINED.
+same_game() {
+  local side keys
+  for side in host join; do
+    "$TWINFIRE_SIM" --input "$WORK/$side.script" --trace "$WORK/$side.runner.jsonl"
+    cmp "$WORK/$side.jsonl" "$WORK/$side.runner.jsonl" || fail "the runner plays the $side's recording otherwise"
+  done
+  JOINED=$(wc -l <"$WORK/join.jsonl")
+  ((JOINED > $1)) || fail "the joiner played $JOINED frames"
+  cmp <(head -n "$JOINED" "$WORK/host.jsonl") "$WORK/join.jsonl" || fail "the two machines played different games"
+  keys=$(grep -vc '^#' "$WORK/join.script") || true
+  cmp <(grep -v '^#' "$WORK/host.script" | head -n "$keys") <(grep -v '^#' "$WORK/join.script") ||
+    fail "the two recordings differ in their keys"
+}

@@ -16,7 +16,6 @@ alive() {
   state=$(ps -o stat= -p "$2") && [[ $state != Z* ]] || fail "the $1 has ended: $(cat "$WORK/$1.err")"
 }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
-frames() { wc -l <"$WORK/$1.jsonl"; }
 # The frames the host has played so far: its trace is written beside the file
 # until the game ends.
 host_frames() { cat "$WORK"/host.jsonl.*.part | wc -l; }
@@ -100,10 +99,5 @@ for side in join host; do
   [ ! -s "$WORK/$side.err" ] || fail "the $side wrote to standard error: $(cat "$WORK/$side.err")"
   [ $side = host ] || host_says "player 1, the other player left"
 done
-for side in host join; do
-  "$TWINFIRE_SIM" --input "$WORK/$side.script" --trace "$WORK/$side.runner.jsonl"
-  cmp "$WORK/$side.jsonl" "$WORK/$side.runner.jsonl" || fail "the runner plays the $side's recording otherwise"
-done
-joined=$(frames join)
-cmp <(head -n "$joined" "$WORK/host.jsonl") "$WORK/join.jsonl" || fail "the two machines played different games"
-echo "$joined frames together despite the flood; refusals as they should be"
+same_game 120
+echo "$JOINED frames together despite the flood; refusals as they should be"

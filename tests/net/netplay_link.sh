@@ -68,22 +68,10 @@ poll 20 grep -qx "player 1, the other player left" "$WORK/host.out" ||
   fail "the host did not see the joiner leave: $(cat "$WORK/host.out")"
 close_side host "$host_game"
 
-for side in host join; do
-  "$TWINFIRE_SIM" --input "$WORK/$side.script" --trace "$WORK/$side.runner.jsonl"
-  cmp "$WORK/$side.jsonl" "$WORK/$side.runner.jsonl" || fail "the runner plays the $side's recording otherwise"
-done
+same_game 120
 # Both planes' keys are in the recordings: player 1's arrows, player 2's W A S D.
 for key in Right Left Up W A D; do
   grep -q " down $key\$" "$WORK/join.script" || fail "the joiner's recording lacks the key $key"
 done
-joined=$(wc -l <"$WORK/join.jsonl")
-((joined > 120)) || fail "the joiner played $joined frames"
-cmp <(head -n "$joined" "$WORK/host.jsonl") "$WORK/join.jsonl" ||
-  fail "the two machines played different games"
-# The scripts: the joiner's key lines are the first of the host's.
-keys() { grep -v '^#' "$1"; }
-join_keys=$(keys "$WORK/join.script" | wc -l)
-cmp <(keys "$WORK/host.script" | head -n "$join_keys") <(keys "$WORK/join.script") ||
-  fail "the two recordings differ in their keys"
-echo "$joined frames together over 50 +- 10 ms and 2 % loss each way, $(wc -l <"$WORK/host.jsonl")" \
+echo "$JOINED frames together over 50 +- 10 ms and 2 % loss each way, $(wc -l <"$WORK/host.jsonl")" \
   "on the host: one game, replayed by the runner"

@@ -55,20 +55,9 @@ for case in "WINDOWS LINUX" "LINUX WINDOWS"; do
     fail "the host did not see the joiner leave: $(cat "$WORK/host.out")"
   close_netplay_game host "$host_game" "$host_window" "$host_display"
 
-  for side in host join; do
-    "$TWINFIRE_SIM" --input "$WORK/$side.script" --trace "$WORK/$side.runner.jsonl"
-    cmp "$WORK/$side.jsonl" "$WORK/$side.runner.jsonl" ||
-      fail "$case: the runner plays the $side's recording otherwise"
-  done
+  same_game 60
   for key in Right Left W; do
     grep -q " down $key\$" "$WORK/host.script" || fail "$case: the host's recording lacks the key $key"
   done
-  joined=$(wc -l <"$WORK/join.jsonl")
-  ((joined > 60)) || fail "$case: the joiner played $joined frames"
-  cmp <(head -n "$joined" "$WORK/host.jsonl") "$WORK/join.jsonl" ||
-    fail "$case: the two machines played different games"
-  join_keys=$(grep -vc '^#' "$WORK/join.script")
-  cmp <(grep -v '^#' "$WORK/host.script" | head -n "$join_keys") <(grep -v '^#' "$WORK/join.script") ||
-    fail "$case: the two recordings differ in their keys"
-  echo "$host_system host, $join_system joiner: $joined frames together, one game, replayed by the runner"
+  echo "$host_system host, $join_system joiner: $JOINED frames together, one game, replayed by the runner"
 done

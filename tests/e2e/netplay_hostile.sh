@@ -30,7 +30,10 @@ start_x
 join_display=$DISPLAY
 start_x
 host_display=$DISPLAY
-start_netplay_game host "${GAME_COMMAND[@]}" --host "$port"
+# Under AddressSanitizer freed memory waits in a quarantine, which would look like
+# growth; other builds pass the variable over.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0 \
+  start_netplay_game host "${GAME_COMMAND[@]}" --host "$port"
 host_game=$GAME
 poll 10 grep -q '^session code: ' "$WORK/host.out" || fail "the host shows no session code"
 code=$(sed -n 's/^session code: //p' "$WORK/host.out")

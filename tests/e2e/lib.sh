@@ -327,3 +327,12 @@ same_game() {
   cmp <(grep -v '^#' "$WORK/host.script" | head -n "$keys") <(grep -v '^#' "$WORK/join.script") ||
     fail "the two recordings differ in their keys"
 }
+
+# netplay_game_ended NAME PID: the game NAME, asked to end, ends with status 0 and not a
+# word on standard error (NAME.err): no refusal, no desync.
+netplay_game_ended() {
+  GAME=$2
+  wait_exit 10
+  [ "$EXIT_STATUS" = 0 ] || fail "the $1 ended with status $EXIT_STATUS: $(cat "$WORK/$1.err")"
+  [ ! -s "$WORK/$1.err" ] || fail "the $1 wrote to standard error: $(cat "$WORK/$1.err")"
+}

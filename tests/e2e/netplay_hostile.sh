@@ -94,13 +94,10 @@ DISPLAY=$refused_display timeout 20 "$TWINFIRE" --join "$address" --code "$code"
   fail "a third game: status $status, $(cat "$WORK/third.err")"
 
 sleep 0.5
-for side in join host; do
-  [ $side = join ] && GAME=$join_game || GAME=$host_game
-  kill -TERM "$GAME"
-  wait_exit 10
-  [ "$EXIT_STATUS" = 0 ] || fail "the $side ended with status $EXIT_STATUS: $(cat "$WORK/$side.err")"
-  [ ! -s "$WORK/$side.err" ] || fail "the $side wrote to standard error: $(cat "$WORK/$side.err")"
-  [ $side = host ] || host_says "player 1, the other player left"
-done
+kill -TERM "$join_game"
+netplay_game_ended join "$join_game"
+host_says "player 1, the other player left"
+kill -TERM "$host_game"
+netplay_game_ended host "$host_game"
 same_game 120
 echo "$JOINED frames together despite the flood; refusals as they should be"

@@ -17,16 +17,6 @@ net_up 50 10 2
 # Both cleanups: the games and X servers first, while the namespaces still exist.
 trap 'stop_started; net_down' EXIT
 
-# close_side NAME PID: closes the game's window; it ends with status 0 and not a
-# word on standard error (no desync, no refusal).
-close_side() {
-  kill -TERM "$2"
-  GAME=$2
-  wait_exit 10
-  [ "$EXIT_STATUS" = 0 ] || fail "the $1 ended with status $EXIT_STATUS: $(cat "$WORK/$1.err")"
-  [ ! -s "$WORK/$1.err" ] || fail "the $1 wrote to standard error: $(cat "$WORK/$1.err")"
-}
-
 # `ip netns exec` becomes the game, so $GAME is the game's own PID (not so through
 # in_a, a function, which a subshell would run).
 start_x
@@ -63,10 +53,12 @@ for step in "${steps[@]}"; do
 done
 sleep 1
 
-close_side join "$join_game"
+kill -TERM "$join_game"
+netplay_game_ended join "$join_game"
 poll 20 grep -qx "player 1, the other player left" "$WORK/host.out" ||
   fail "the host did not see the joiner leave: $(cat "$WORK/host.out")"
-close_side host "$host_game"
+kill -TERM "$host_game"
+netplay_game_ended host "$host_game"
 
 same_game 120
 # Both planes' keys are in the recordings: player 1's arrows, player 2's W A S D.

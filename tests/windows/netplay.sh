@@ -8,15 +8,11 @@ source "$(dirname "$0")/../e2e/lib.sh" "$1" "$2"
 WINDOWS=("${GAME_COMMAND[@]}")
 LINUX=("$3")
 
-# close_netplay_game NAME PID WINDOW DISPLAY: closes the window as a window manager
-# does (Windows has no SIGTERM); the game ends with status 0 and not a word on
-# standard error.
-close_netplay_game() {
+# close_side NAME PID WINDOW DISPLAY: closes the window as a window manager does
+# (Windows has no SIGTERM); the game ends well.
+close_side() {
   DISPLAY=$4 /usr/bin/python3 "$E2E_DIR/wm_close.py" "$3"
-  GAME=$2
-  wait_exit 10
-  [ "$EXIT_STATUS" = 0 ] || fail "the $1 ended with status $EXIT_STATUS: $(cat "$WORK/$1.err")"
-  [ ! -s "$WORK/$1.err" ] || fail "the $1 wrote to standard error: $(cat "$WORK/$1.err")"
+  netplay_game_ended "$1" "$2"
 }
 
 start_x
@@ -50,10 +46,10 @@ for case in "WINDOWS LINUX" "LINUX WINDOWS"; do
   xdotool keyup Return
   sleep 0.5
 
-  close_netplay_game join "$join_game" "$join_window" "$join_display"
+  close_side join "$join_game" "$join_window" "$join_display"
   poll 20 grep -q "^player 1, the other player left" "$WORK/host.out" ||
     fail "the host did not see the joiner leave: $(cat "$WORK/host.out")"
-  close_netplay_game host "$host_game" "$host_window" "$host_display"
+  close_side host "$host_game" "$host_window" "$host_display"
 
   same_game 60
   for key in Right Left W; do

@@ -56,16 +56,18 @@ DISPLAY=$refused_display timeout 20 "$TWINFIRE" --join "$address" --code K7QM-3X
   fail "a wrong code: status $status, $(cat "$WORK/wrong.err")"
 host_says "refused a joiner: wrong session code"
 
-# The real joiner joins while the flood goes on: it pairs at the latest when the
-# flood is over (the host answers only a few Hellos a second, and the flood's take them).
-"${peer[@]}" flood 127.0.0.1 "$port" 4 >"$WORK/flood1.out" &
+# The real joiner joins while the flood goes on, and pairs; its bad Hellos may come
+# between the host's challenge and the joiner's proof.
+"${peer[@]}" flood 127.0.0.1 "$port" 6 >"$WORK/flood1.out" &
 flood=$!
 STARTED+=("$flood")
 export DISPLAY=$join_display
 start_netplay_game join "${GAME_COMMAND[@]}" --join "$address" --code "$code"
 join_game=$GAME
 both_play 30
+paired_when=$(ps -o stat= -p "$flood" | grep -qv Z && echo "during" || echo "after")
 wait "$flood"
+echo "paired $paired_when the flood: $(cat "$WORK/flood1.out")"
 
 # A flood while both play, keys held on both sides: the host plays on at its pace
 # (loosely: 30 frames a second of the 60), and its memory stays as it was.

@@ -3,7 +3,8 @@
 
   netplay_peer.py flood HOST PORT SECONDS
       sends garbage datagrams for SECONDS, about 5,000 a second, and among them
-      Hellos that look well formed but have a bad field; prints how many it sent.
+      three Hellos a second that look well formed but have a bad field (the host
+      answers five a second: a real joiner can still pair); prints how many it sent.
       Not faster: beyond what the host's receive buffer holds, the kernel drops
       the real peer's packets too, and the test would measure the loopback.
   netplay_peer.py hello HOST PORT PROTOCOL VERSION
@@ -67,11 +68,15 @@ def flood(host, port, seconds):
     sock = open_socket(host)
     sock.setblocking(False)
     hellos = bad_hellos(rng)
-    sent = dropped = 0
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
+    sent = dropped = hellos_sent = 0
+    start = time.monotonic()
+    while time.monotonic() < start + seconds:
         for _ in range(50):
-            datagram = hellos[sent % len(hellos)] if sent % 50 == 0 else garbage(rng)
+            if hellos_sent < (time.monotonic() - start) * 3:
+                datagram = hellos[hellos_sent % len(hellos)]
+                hellos_sent += 1
+            else:
+                datagram = garbage(rng)
             try:
                 sock.sendto(datagram, (host, port))
                 sent += 1

@@ -85,6 +85,25 @@ TEST(GameValue, AStateRestoredIntoAnotherGamePlaysOnAsTheOriginal) {
   EXPECT_TRUE(replayed == played);
 }
 
+// A rollback saves into the same few states over and over: what a sprite's record
+// held for the sprite before it must not stay in it, or two machines that agree on
+// the game would hash it differently.
+TEST(GameValue, AStateSavedOverAnotherIsTheStateSavedAfresh) {
+  // Enemies, whose records hold their own values, where the other game has only
+  // the planes and their rockets, which hold none.
+  THeadlessGame level, other;
+  TScriptPlayer play_level(level.host, level.session, LevelScript());
+  for (int frame = 0; frame < 1200; ++frame) play_level.Frame();
+  const TFrameInput firing = {{false, false, false, false, true}, {false, false, false, false, true}};
+  for (int frame = 0; frame < 60; ++frame) other.form.Frame(firing);
+  TGameState reused, fresh;
+  level.form.Save(reused);
+  other.form.Save(reused);
+  other.form.Save(fresh);
+  ASSERT_GT(fresh.Sprites.Sprites.size(), 2u);
+  EXPECT_TRUE(reused == fresh);
+}
+
 class Rollback : public ::testing::TestWithParam<int> {};
 
 // After every frame call the game goes back 1 to 8 frames, plays them again

@@ -164,6 +164,27 @@ TEST(NetplayPairing, AHostPairsOnceAndAnswersFewHellosASecond) {
   EXPECT_EQ(answered, 5);
 }
 
+// While the host waits for the joiner's proof, a Hello from someone else arrives: one
+// of another version, or one that matches but comes from someone without the code.
+// The joiner still pairs, as soon as it asks again.
+TEST(NetplayPairing, AHelloFromSomeoneElseMidwayLeavesTheJoinerToPair) {
+  for (const char* game : {"0.9", kTestGame}) {
+    for (const std::int64_t at_ms : {20, 30, 40, 50}) {
+      TSimLink link({20, 0, 0, 0}, 1);
+      TTestPeer host(link, "host", TestSettings(ERole::Host));
+      TTestPeer joiner(link, "joiner", TestSettings(ERole::Joiner));
+      std::int64_t now = RunPeers(link, {&host, &joiner}, 0, at_ms);
+      TIntro hello;
+      hello.Game = game;
+      hello.Fingerprint = TestSettings(ERole::Joiner).Fingerprint;
+      link.End("stranger").Send({"host", EncodeMessage(hello)});
+      RunPeers(link, {&host, &joiner}, now, 3000);
+      EXPECT_EQ(host.net->State(), ENetplayState::Running) << game << " at " << at_ms << " ms";
+      EXPECT_EQ(joiner.net->State(), ENetplayState::Running) << game << " at " << at_ms << " ms";
+    }
+  }
+}
+
 // After pairing, the host falls silent; someone sends its recorded packets to the joiner
 // again, and others with a byte changed: none of it keeps the joiner waiting for good.
 TEST(NetplayPairing, AJoinerWhomNobodyAnswersGivesUpSayingSo) {

@@ -68,8 +68,20 @@ void THandshake::HostReceive(const TMessage& message, const std::string& from,
       out.push_back({from, EncodeMessage(TRefuse{*reason})});
       return;
     }
-    // Otherwise the challenge tells it what differs; it takes no proof.
-    challenged_ = !reason;
+    // Otherwise the challenge tells it what differs; it takes no proof, nor the place
+    // of a joiner whose proof is on its way.
+    if (reason) {
+      out.push_back({from, EncodeMessage(TIntro{EMessage::Challenge, kProtocolVersion,
+                                                settings_.Game, settings_.Fingerprint, NewNonce()})});
+      return;
+    }
+    // One joiner at a time: another is busy-refused until the proof is late.
+    if (challenged_ && from != peer_ && now_ms - challenged_ms_ < kProofWaitMs) {
+      out.push_back({from, EncodeMessage(TRefuse{ERefusal::Busy})});
+      return;
+    }
+    challenged_ = true;
+    challenged_ms_ = now_ms;
     peer_ = from;
     their_nonce_ = intro->Nonce;
     nonce_ = NewNonce();

@@ -20,6 +20,8 @@ class THandshake {
  public:
   static constexpr int kHandshakesPerSecond = 5;
   static constexpr std::int64_t kResendMs = 250;
+  // How long the host keeps a challenge for its joiner's proof against other joiners.
+  static constexpr std::int64_t kProofWaitMs = 1000;
 
   explicit THandshake(const TNetplaySettings& settings);
 
@@ -55,6 +57,7 @@ class THandshake {
   std::vector<std::uint8_t> last_sent_;  // the joiner's: sent again until answered
   std::int64_t last_sent_ms_ = 0;
   bool challenged_ = false;  // the host's: a challenge waits for its proof
+  std::int64_t challenged_ms_ = 0;  // the host's: since when
   std::int64_t second_ = -1;
   int answers_ = 0;  // this second
   std::optional<TSessionKeys> keys_;

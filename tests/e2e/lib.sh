@@ -289,3 +289,50 @@ close_game() {
   /usr/bin/python3 "$E2E_DIR/wm_close.py" "$WID"
   ended_cleanly "$1" "closing the window"
 }
+
+# start_netplay_game NAME COMMAND...: a game that plays over the network (COMMAND with
+# its netplay options) in this X server, recording to NAME.script and NAME.jsonl, its
+# standard output in NAME.out and its errors in NAME.err; its window has the focus.
+start_netplay_game() {
+  local name=$1
+  shift
+  "$@" --record "$WORK/$name.script" --trace "$WORK/$name.jsonl" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+  GAME=$!
+  STARTED+=("$GAME")
+  WID=$(find_window "TwinFire - .*")
+  xdotool windowfocus --sync "$WID"
+}
+
+# both_play SECONDS: the host (host.out) and the joiner (join.out) say within SECONDS
+# that they play (a Windows game's lines end with a carriage return).
+both_play() {
+  poll "$1" grep -q "^player 1, playing" "$WORK/host.out" || fail "the host does not play: $(cat "$WORK/host.out")"
+  poll "$1" grep -q "^player 2, playing" "$WORK/join.out" || fail "the joiner does not play: $(cat "$WORK/join.out")"
+}
+
+# same_game MIN_FRAMES: what the host and the joiner recorded (host.* and join.*) is one
+# game: the runner plays each script to that side's trace, the joiner played more than
+# MIN_FRAMES frames, and its trace and its keys are the start of the host's. The
+# joiner's frames are left in $JOINED.
+same_game() {
+  local side keys
+  for side in host join; do
+    "$TWINFIRE_SIM" --input "$WORK/$side.script" --trace "$WORK/$side.runner.jsonl"
+    cmp "$WORK/$side.jsonl" "$WORK/$side.runner.jsonl" || fail "the runner plays the $side's recording otherwise"
+  done
+  JOINED=$(wc -l <"$WORK/join.jsonl")
+  ((JOINED > $1)) || fail "the joiner played $JOINED frames"
+  cmp <(head -n "$JOINED" "$WORK/host.jsonl") "$WORK/join.jsonl" || fail "the two machines played different games"
+  keys=$(grep -vc '^#' "$WORK/join.script") || true
+  cmp <(grep -v '^#' "$WORK/host.script" | head -n "$keys") <(grep -v '^#' "$WORK/join.script") ||
+    fail "the two recordings differ in their keys"
+}
+
+# netplay_game_ended NAME PID: the game NAME, asked to end, ends with status 0 and not a
+# word on standard error (NAME.err): no refusal, no desync.
+netplay_game_ended() {
+  GAME=$2
+  wait_exit 10
+  [ "$EXIT_STATUS" = 0 ] || fail "the $1 ended with status $EXIT_STATUS: $(cat "$WORK/$1.err")"
+  [ ! -s "$WORK/$1.err" ] || fail "the $1 wrote to standard error: $(cat "$WORK/$1.err")"
+}

@@ -12,30 +12,9 @@ address=127.0.0.1:$port
 python3 -c 'import socket; socket.socket(socket.AF_INET6, socket.SOCK_DGRAM).bind(("::1", 0))' 2>/dev/null &&
   address="[::1]:$port"
 
-# start_side NAME OPTION...: a game in this X server, its standard output in NAME.out and
-# its errors in NAME.err; its window (whose caption says how netplay goes) has the focus.
-start_side() {
-  local name=$1
-  shift
-  "${GAME_COMMAND[@]}" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
-  GAME=$!
-  STARTED+=("$GAME")
-  WID=$(find_window "TwinFire - .*")
-  xdotool windowfocus --sync "$WID"
-}
-# close_side NAME PID: closes the game's window; it ends with status 0 and not a word on
-# standard error.
-close_side() {
-  kill -TERM "$2"
-  GAME=$2
-  wait_exit 5
-  [ "$EXIT_STATUS" = 0 ] || fail "the $1 ended with status $EXIT_STATUS: $(cat "$WORK/$1.err")"
-  [ ! -s "$WORK/$1.err" ] || fail "the $1 wrote to standard error: $(cat "$WORK/$1.err")"
-}
-
 start_x
 host_display=$DISPLAY
-start_side host --host "$port" --record "$WORK/host.script" --trace "$WORK/host.jsonl"
+start_netplay_game host "${GAME_COMMAND[@]}" --host "$port"
 host_game=$GAME
 poll 10 grep -q '^session code: ' "$WORK/host.out" || fail "the host shows no session code"
 code=$(sed -n 's/^session code: //p' "$WORK/host.out")
@@ -49,11 +28,9 @@ timeout 20 "$TWINFIRE" --join "$address" --code K7QM-3XPH 2>"$WORK/wrong.err" >/
   fail "a wrong code: status $status, $(cat "$WORK/wrong.err")"
 grep -q "refused a joiner: wrong session code" "$WORK/host.out" || fail "the host says nothing of the wrong code"
 
-start_side join --join "$address" --code "${code,,}" --record "$WORK/join.script" \
-  --trace "$WORK/join.jsonl"
+start_netplay_game join "${GAME_COMMAND[@]}" --join "$address" --code "${code,,}"
 join_game=$GAME
-poll 10 grep -qx "player 1, playing" "$WORK/host.out" || fail "the host does not play: $(cat "$WORK/host.out")"
-poll 10 grep -qx "player 2, playing" "$WORK/join.out" || fail "the joiner does not play: $(cat "$WORK/join.out")"
+both_play 10
 
 # Each steers and fires with its own keys; the joiner with player 1's.
 DISPLAY=$host_display xdotool keydown Right x
@@ -63,20 +40,15 @@ DISPLAY=$host_display xdotool keyup Right x
 xdotool keyup Up Return
 sleep 0.5
 
-close_side join "$join_game"
+kill -TERM "$join_game"
+netplay_game_ended join "$join_game"
 poll 10 grep -qx "player 1, the other player left" "$WORK/host.out" ||
   fail "the host did not see the joiner leave: $(cat "$WORK/host.out")"
 sleep 0.5
-close_side host "$host_game"
+kill -TERM "$host_game"
+netplay_game_ended host "$host_game"
 
-for side in host join; do
-  "$TWINFIRE_SIM" --input "$WORK/$side.script" --trace "$WORK/$side.runner.jsonl"
-  cmp "$WORK/$side.jsonl" "$WORK/$side.runner.jsonl" || fail "the runner plays the $side's recording otherwise"
-done
+same_game 60
 grep -q "down Right" "$WORK/host.script" && grep -q "down W" "$WORK/host.script" ||
   fail "the host's recording lacks a plane's keys: $(cat "$WORK/host.script")"
-joined=$(wc -l <"$WORK/join.jsonl")
-((joined > 60)) || fail "the joiner played $joined frames"
-cmp <(head -n "$joined" "$WORK/host.jsonl") "$WORK/join.jsonl" ||
-  fail "the two machines played different games"
-echo "$joined frames together, $(wc -l <"$WORK/host.jsonl") on the host: one game, replayed by the runner"
+echo "$JOINED frames together, $(wc -l <"$WORK/host.jsonl") on the host: one game, replayed by the runner"

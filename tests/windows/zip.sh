@@ -17,8 +17,9 @@ expected="./README.txt ./licenses/DejaVu.txt ./licenses/SDL2.txt ./licenses/Twin
 [ "$contents" = "$expected" ] || fail "the ZIP holds $contents"
 grep -q "Player 1" "$folder/README.txt" || fail "the README does not give the keys"
 
-# The DLLs of a stock Windows 10 and 11, nothing of the compiler's.
-system_dlls=" ADVAPI32.dll GDI32.dll IMM32.dll KERNEL32.dll msvcrt.dll ole32.dll OLEAUT32.dll SETUPAPI.dll SHELL32.dll USER32.dll VERSION.dll WINMM.dll "
+# The DLLs of a stock Windows 10 and 11, nothing of the compiler's (WS2_32: its
+# sockets, for netplay).
+system_dlls=" ADVAPI32.dll GDI32.dll IMM32.dll KERNEL32.dll msvcrt.dll ole32.dll OLEAUT32.dll SETUPAPI.dll SHELL32.dll USER32.dll VERSION.dll WINMM.dll WS2_32.dll "
 for program in twinfire twinfire-sim; do
   for dll in $(x86_64-w64-mingw32-objdump -p "$folder/$program.exe" | awk '/DLL Name/ { print $3 }'); do
     [[ $system_dlls == *" $dll "* ]] || fail "$program.exe needs $dll"

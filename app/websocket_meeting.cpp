@@ -141,12 +141,15 @@ class TWebSocketMeeting {
 
 int Callback(lws* socket, lws_callback_reasons reason, void* user, void* in, std::size_t size) {
   auto* meeting = static_cast<TWebSocketMeeting*>(lws_context_user(lws_get_context(socket)));
-  auto& id = *static_cast<TConnectionId*>(user);
+  // A connection's own storage only for the WebSocket's callbacks; the others have none.
+  auto* id = static_cast<TConnectionId*>(user);
   switch (reason) {
-    case LWS_CALLBACK_ESTABLISHED: meeting->Opened(socket, id); return 0;
-    case LWS_CALLBACK_RECEIVE: meeting->Received(socket, id, static_cast<std::uint8_t*>(in), size); return 0;
-    case LWS_CALLBACK_SERVER_WRITEABLE: return meeting->Writable(id) ? 0 : -1;
-    case LWS_CALLBACK_CLOSED: meeting->Closed(id); return 0;
+    case LWS_CALLBACK_ESTABLISHED: meeting->Opened(socket, *id); return 0;
+    case LWS_CALLBACK_RECEIVE:
+      meeting->Received(socket, *id, static_cast<std::uint8_t*>(in), size);
+      return 0;
+    case LWS_CALLBACK_SERVER_WRITEABLE: return meeting->Writable(*id) ? 0 : -1;
+    case LWS_CALLBACK_CLOSED: meeting->Closed(*id); return 0;
     default: return lws_callback_http_dummy(socket, reason, user, in, size);
   }
 }

@@ -36,8 +36,12 @@ def join(role, room):
 
 class Server:
     def __init__(self, program, *options):
+        # Under AddressSanitizer freed memory waits in a quarantine, which would look like
+        # growth to the memory check: none for the server.
+        asan = os.environ.get("ASAN_OPTIONS")
+        env = dict(os.environ, ASAN_OPTIONS=(asan + ":" if asan else "") + "quarantine_size_mb=0")
         self.process = subprocess.Popen([program, "--port", "0", "--bind", "127.0.0.1", *options],
-                                        stdout=subprocess.PIPE, text=True)
+                                        stdout=subprocess.PIPE, text=True, env=env)
         first = self.process.stdout.readline().split()
         assert first[:3] == ["listening", "on", "port"], f"the server said {first}"
         self.uri = f"ws://127.0.0.1:{first[3]}/"
@@ -139,6 +143,15 @@ async def floods(server, host, joiner):
 
 async def meeting(program):
     server = Server(program)
+    try:
+        await meeting_with(server)
+    finally:
+        # A failed check leaves no server behind to hold the test's output open.
+        if server.process.poll() is None:
+            server.process.kill()
+
+
+async def meeting_with(server):
     room = room_id("K7QM3XPH")
     host, joiner = await pair(server.uri, room)
     await passes_both_ways(host, joiner)

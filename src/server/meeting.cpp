@@ -16,7 +16,7 @@ std::string RoomEvent(const TRoomId& room, const std::string& what) {
   return line + ": " + what;
 }
 
-std::size_t Slot(ERole role) { return role == ERole::Host ? 0 : 1; }
+std::size_t Slot(EMeetingRole role) { return role == EMeetingRole::Host ? 0 : 1; }
 
 std::vector<std::uint8_t> Encode(EWireKind kind, std::uint8_t peers = 0) {
   TWireMessage message;
@@ -41,7 +41,7 @@ void TMeeting::Open(TConnectionId id, const std::string& address, std::int64_t n
   ++per_address_[address];
   connections_.emplace(
       id, TConnection{address, TTokenBucket(limits_.MessagesPerSecond, limits_.MessageBurst, now_ms),
-                      std::nullopt, ERole::Host, now_ms});
+                      std::nullopt, EMeetingRole::Host, now_ms});
 }
 
 void TMeeting::Receive(TConnectionId id, std::span<const std::uint8_t> bytes, std::int64_t now_ms,

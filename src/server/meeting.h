@@ -68,7 +68,7 @@ class TMeeting {
     std::string Address;
     TTokenBucket Allowance;
     std::optional<TRoomId> Room;
-    ERole Role = ERole::Host;
+    EMeetingRole Role = EMeetingRole::Host;
     std::int64_t HeardMs;  // before it joins a room: it has that long to join one
   };
   struct TRoom {

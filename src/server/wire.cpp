@@ -31,7 +31,7 @@ std::optional<TWireMessage> DecodeWire(std::span<const std::uint8_t> bytes) {
   switch (kind) {
     case static_cast<std::uint8_t>(EWireKind::Join):
       if (bytes.size() != kJoinSize || (rest[0] != 1 && rest[0] != 2)) return std::nullopt;
-      message.Role = static_cast<ERole>(rest[0]);
+      message.Role = static_cast<EMeetingRole>(rest[0]);
       std::copy(rest.begin() + 1, rest.end(), message.Room.begin());
       break;
     case static_cast<std::uint8_t>(EWireKind::Joined):

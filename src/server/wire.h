@@ -20,7 +20,7 @@ enum class EWireKind : std::uint8_t {
   Error = 7,        // server: why it closes this client, just before it does
 };
 
-enum class ERole : std::uint8_t { Host = 1, Joiner = 2 };
+enum class EMeetingRole : std::uint8_t { Host = 1, Joiner = 2 };
 
 // Why the server closes a client; the Error message's reason byte.
 enum class ECloseReason : std::uint8_t {
@@ -44,7 +44,7 @@ constexpr std::size_t kMaxWireMessage = 1 + kMaxSignal;
 
 struct TWireMessage {
   EWireKind Kind = EWireKind::Join;
-  ERole Role = ERole::Host;                   // Join
+  EMeetingRole Role = EMeetingRole::Host;                   // Join
   TRoomId Room{};                             // Join
   std::uint8_t Peers = 0;                     // Joined: 1 or 2
   ECloseReason Reason = ECloseReason::Malformed;  // Error

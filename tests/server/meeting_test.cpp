@@ -19,7 +19,7 @@ constexpr TMeetingLimits kLimits{.MaxRooms = 2,
                                  .MessagesPerSecond = 10,
                                  .MessageBurst = 4};
 
-TBytes Join(ERole role, std::uint8_t room) {
+TBytes Join(EMeetingRole role, std::uint8_t room) {
   TWireMessage join;
   join.Role = role;
   join.Room[0] = room;
@@ -31,8 +31,8 @@ TBytes Pass(EWireKind kind, std::size_t size) {
   message.Payload.assign(size, 0x42);
   return EncodeWire(message);
 }
-const TBytes kHostA = Join(ERole::Host, 0xa1), kJoinA = Join(ERole::Joiner, 0xa1);
-const TBytes kHostB = Join(ERole::Host, 0xb2), kHostC = Join(ERole::Host, 0xc3);
+const TBytes kHostA = Join(EMeetingRole::Host, 0xa1), kJoinA = Join(EMeetingRole::Joiner, 0xa1);
+const TBytes kHostB = Join(EMeetingRole::Host, 0xb2), kHostC = Join(EMeetingRole::Host, 0xc3);
 const TBytes kSignal = Pass(EWireKind::Signal, 300), kRelay = Pass(EWireKind::Relay, 40);
 const TBytes kGarbage = {0xff, 0x00, 0x13};
 const TBytes kPeerLeft = {static_cast<std::uint8_t>(EWireKind::PeerLeft)};

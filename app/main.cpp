@@ -176,7 +176,7 @@ int Watch(const TOptions& options) {
        {std::pair{options.record.has_value(), "--record"}, {options.trace.has_value(), "--trace"},
         {options.pad_player, "--pad-player"}, {netplay.listen.has_value(), "--host"},
         {netplay.join.has_value(), "--join"}, {netplay.code.has_value(), "--code"},
-        {netplay.input_delay.has_value(), "--input-delay"}})
+        {netplay.input_delay.has_value(), "--input-delay"}, {netplay.server.has_value(), "--server"}})
     if (given) throw EUsage(std::string("--replay does not go with ") + name);
   const TReplayTimeline timeline = ReadRecording(*options.replay);
   // The gamepads play nothing in a replay.

@@ -5,7 +5,11 @@ std::vector<TOption> NetplayOptions(TNetplayOptions& options) {
   return {{"--host", "PORT", "play over the network: wait for one player to join (UDP port 24642)",
            KeepIn(options.listen), false, nullptr, true},
           {"--join", "HOST[:PORT]", "play over the network with the game hosted there",
-           KeepIn(options.join)},
+           KeepIn(options.join), false, nullptr, true},
+          {"--server", "URL",
+           "meet the other player through this meeting server (ws:// or wss://), with "
+           "--host or --join and no address",
+           KeepIn(options.server)},
           {"--code", "CODE", "the session code (--join needs it; --host makes one up without it)",
            KeepIn(options.code)},
           {"--input-delay", "N",

@@ -13,6 +13,7 @@
 struct TNetplayOptions {
   std::optional<std::string> listen;  // --host: its port, "" for the default
   std::optional<std::string> join, code;
+  std::optional<std::string> server;  // --server: the meeting server's URL
   std::optional<int> input_delay;
 };
 
@@ -27,7 +28,7 @@ class TNetplayGameRun {
   virtual ~TNetplayGameRun() = default;
   // False once the session cannot go on; Problem says why.
   virtual bool Playing() const = 0;
-  virtual const std::string& Problem() const = 0;
+  virtual std::string Problem() const = 0;
 };
 
 class TNetplaySide {
@@ -43,5 +44,6 @@ class TNetplaySide {
 
 // The side the options ask for, its socket open and, for a host, its code shown on
 // standard output; null for a game on one machine. Throws EUsage for options that do
-// not go together, std::runtime_error for a socket that cannot be opened.
+// not go together, std::runtime_error for a socket that cannot be opened or a meeting
+// server that cannot be joined.
 std::unique_ptr<TNetplaySide> OpenNetplay(const TNetplayOptions& options);

@@ -50,6 +50,16 @@ expect 2 "--replay does not go with --record" --replay "$WORK/watched.script" --
 expect 2 "--replay does not go with --trace" --trace - --replay "$WORK/watched.script"
 expect 2 "--replay does not go with --host" --replay "$WORK/watched.script" --host
 expect 2 "--replay does not go with --join" --replay "$WORK/watched.script" --join localhost --code ABCD-EFGH
+expect 2 "--replay does not go with --server" --replay "$WORK/watched.script" --server ws://localhost
+# Netplay's options that do not go together, before any connection is tried.
+expect 2 "--host and --join go one without the other" --host --join localhost --code ABCD-EFGH
+expect 2 "--code, --input-delay and --server go with --host or --join" --server ws://localhost
+expect 2 "with --server, --host takes no PORT and --join no HOST: the server brings the games together" \
+  --host 24642 --server ws://localhost
+expect 2 "with --server, --host takes no PORT and --join no HOST: the server brings the games together" \
+  --join localhost --server ws://localhost --code ABCD-EFGH
+expect 2 "--join needs HOST, HOST:PORT or [IPV6]:PORT, or --server URL" --join --code ABCD-EFGH
+expect 2 "--server needs ws://HOST[:PORT][/PATH] or wss://HOST[:PORT][/PATH]" --host --server http://localhost
 printf '0 down Up\n12 down Nokey\n' >"$WORK/bad.script"
 expect 2 "'$WORK/bad.script':2: unknown key 'Nokey'" --replay "$WORK/bad.script"
 expect 2 "cannot read '$WORK/none.script': No such file or directory" --replay "$WORK/none.script"

@@ -328,6 +328,32 @@ same_game() {
     fail "the two recordings differ in their keys"
 }
 
+# play_and_part HOST_DISPLAY HOST_PID JOIN_PID: the host (in HOST_DISPLAY) and the
+# joiner (in this X server) each steer and fire with their own keys, the joiner with
+# player 1's; the joiner leaves, the host sees it go and ends too. What both recorded
+# is then one game of more than 60 frames (same_game) with both planes' keys.
+play_and_part() {
+  local host_display=$1 host_game=$2 join_game=$3
+  DISPLAY=$host_display xdotool keydown Right x
+  xdotool keydown Up Return
+  sleep 1
+  DISPLAY=$host_display xdotool keyup Right x
+  xdotool keyup Up Return
+  sleep 0.5
+
+  kill -TERM "$join_game"
+  netplay_game_ended join "$join_game"
+  poll 10 grep -q "^player 1, the other player left" "$WORK/host.out" ||
+    fail "the host did not see the joiner leave: $(cat "$WORK/host.out")"
+  sleep 0.5
+  kill -TERM "$host_game"
+  netplay_game_ended host "$host_game"
+
+  same_game 60
+  grep -q "down Right" "$WORK/host.script" && grep -q "down W" "$WORK/host.script" ||
+    fail "the host's recording lacks a plane's keys: $(cat "$WORK/host.script")"
+}
+
 # netplay_game_ended NAME PID: the game NAME, asked to end, ends with status 0 and not a
 # word on standard error (NAME.err): no refusal, no desync.
 netplay_game_ended() {

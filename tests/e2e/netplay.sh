@@ -32,23 +32,5 @@ start_netplay_game join "${GAME_COMMAND[@]}" --join "$address" --code "${code,,}
 join_game=$GAME
 both_play 10
 
-# Each steers and fires with its own keys; the joiner with player 1's.
-DISPLAY=$host_display xdotool keydown Right x
-xdotool keydown Up Return
-sleep 1
-DISPLAY=$host_display xdotool keyup Right x
-xdotool keyup Up Return
-sleep 0.5
-
-kill -TERM "$join_game"
-netplay_game_ended join "$join_game"
-poll 10 grep -qx "player 1, the other player left" "$WORK/host.out" ||
-  fail "the host did not see the joiner leave: $(cat "$WORK/host.out")"
-sleep 0.5
-kill -TERM "$host_game"
-netplay_game_ended host "$host_game"
-
-same_game 60
-grep -q "down Right" "$WORK/host.script" && grep -q "down W" "$WORK/host.script" ||
-  fail "the host's recording lacks a plane's keys: $(cat "$WORK/host.script")"
+play_and_part "$host_display" "$host_game" "$join_game"
 echo "$JOINED frames together, $(wc -l <"$WORK/host.jsonl") on the host: one game, replayed by the runner"

@@ -1,0 +1,195 @@
+// Two pages play one game over the network, each in a headless chromium of its own
+// (so that each keeps its focus), meeting through a twinfire-server on the loopback:
+// the host's page shows a code and a link, the link opened in the other page joins, each
+// flies its own plane with its keys, and the host's page in the background pauses both.
+// Paused, both have recorded the same frames: the two recordings are one, and the native
+// runner plays it. The test talks only on the loopback: the pages may use only TURN
+// (ice=relay) and know no TURN server, so no WebRTC candidate is gathered, as on a
+// machine with only a loopback, and the direct path falls back to the server's relay;
+// once more with the relay forced (relay=only).
+//
+// TWINFIRE_NETPLAY_PAGE (a page's address, with query parameters of its own) and
+// TWINFIRE_MEETING_SERVER (ws://HOST:PORT/) play elsewhere than this test's own server
+// and page; TWINFIRE_NETPLAY_CHROMIUM, chromium's switches instead of the one that keeps
+// a candidate's address from being announced over multicast DNS.
+'use strict';
+const assert = require('node:assert/strict');
+const {spawn} = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const readline = require('node:readline');
+const {after, before, test} = require('node:test');
+const lib = require('./lib');
+
+const chromiumArgs = process.env.TWINFIRE_NETPLAY_CHROMIUM !== undefined
+    ? process.env.TWINFIRE_NETPLAY_CHROMIUM.split(' ').filter(Boolean)
+    : ['--disable-features=WebRtcHideLocalIpsWithMdns'];
+// Frames the two play together before the host's page goes into the background.
+const framesTogether = 300;
+
+let web, meeting, meetingUrl, pageUrl, work;
+const browsers = [];
+
+// A twinfire-server on the loopback, on a port it picks: {url, stop}.
+async function startMeetingServer() {
+  const server = spawn(lib.paths.meetingServer, ['--port', '0', '--bind', '127.0.0.1'],
+                       {stdio: ['ignore', 'pipe', 'inherit']});
+  const lines = readline.createInterface({input: server.stdout});
+  const port = await new Promise((resolve, reject) => {
+    lines.on('line', (line) => {
+      const listening = /^listening on port (\d+)$/.exec(line);
+      if (listening) resolve(listening[1]);
+    });
+    server.once('exit', (code) => reject(new Error(`twinfire-server ended with status ${code}`)));
+  });
+  return {
+    url: `ws://127.0.0.1:${port}/`,
+    stop: () => new Promise((resolve) => {
+      if (server.exitCode !== null) return resolve();
+      server.once('exit', resolve);
+      process.kill(server.pid, 'SIGTERM');
+    }),
+  };
+}
+
+before(async () => {
+  work = lib.tempDir('netplay');
+  if (process.env.TWINFIRE_MEETING_SERVER) {
+    meetingUrl = process.env.TWINFIRE_MEETING_SERVER;
+  } else {
+    meeting = await startMeetingServer();
+    meetingUrl = meeting.url;
+  }
+  if (process.env.TWINFIRE_NETPLAY_PAGE) {
+    pageUrl = process.env.TWINFIRE_NETPLAY_PAGE;
+  } else {
+    web = await lib.serve(lib.paths.page);
+    pageUrl = web.url;
+  }
+  for (let i = 0; i < 2; ++i) browsers.push(await lib.launchBrowser(chromiumArgs));
+});
+
+after(async () => {
+  for (const browser of browsers) await browser.close();
+  if (web) await web.stop();
+  if (meeting) await meeting.stop();
+  fs.rmSync(work, {recursive: true, force: true});
+});
+
+function status(page) {
+  return page.$eval('#status', (line) => line.textContent);
+}
+
+// Waits until the status line matches PATTERN.
+async function untilStatus(page, pattern, timeout = 20000) {
+  await page.waitForFunction(
+      (source) => new RegExp(source).test(document.getElementById('status').textContent),
+      {timeout, polling: 100}, pattern.source)
+      .catch(async (error) => {
+        throw new Error(`the status "${await status(page)}" never matched ${pattern}: ${error.message}`);
+      });
+}
+
+function recording(page) {
+  return page.evaluate(() => Module.ccall('twinfire_recording', 'string'));
+}
+
+const keys = {
+  right: {code: 'ArrowRight', key: 'ArrowRight', keyCode: 39},
+  fire1: {code: 'KeyX', key: 'x', keyCode: 88},
+  up2: {code: 'KeyW', key: 'w', keyCode: 87},
+  fire2: {code: 'KeyQ', key: 'q', keyCode: 81},
+};
+
+// Holds KEYS on PAGE until the recorded frames have grown by FRAMES.
+async function holdFor(page, held, frames) {
+  const from = await lib.frames(page);
+  for (const key of held) await lib.keyEvent(page, 'down', key);
+  await lib.untilFrames(page, from + frames);
+  for (const key of held) await lib.keyEvent(page, 'up', key);
+}
+
+// What a page may say on its console in netplay: a page served without a netplay.json
+// has the browser report the missing file.
+function unexpected(problems) {
+  return problems.filter((line) => !/netplay\.json|404/.test(line));
+}
+
+function withParams(url, params) {
+  const address = new URL(url);
+  for (const [name, value] of new URLSearchParams(params)) address.searchParams.set(name, value);
+  address.searchParams.set('server', meetingUrl);
+  return address.href;
+}
+
+const cases = [
+  {name: 'the direct path falls back to the relay', params: 'ice=relay', fallsBack: true},
+  {name: 'the relay forced', params: 'relay=only', fallsBack: false},
+];
+
+for (const c of cases) {
+  test(`two pages play one game over the network: ${c.name}`, {timeout: 180000}, async () => {
+    const host = await lib.openPage(browsers[0].browser, withParams(pageUrl, c.params));
+    const logs = [];
+    host.page.on('console', (message) => logs.push(message.text()));
+    await lib.waitForGame(host.page, 'running');
+    await host.page.click('#host');
+    const code = await host.page.$eval('#invite-code', (shown) => shown.textContent);
+    assert.match(code, /^[2-9A-HJKMNP-Z]{4}-[2-9A-HJKMNP-Z]{4}$/);
+    const link = await host.page.$eval('#invite-link', (shown) => shown.href);
+    assert.ok(link.endsWith(`#join=${code}`), link);
+    await untilStatus(host.page, new RegExp(`^${code} - waiting for the other player to join`));
+
+    const joiner = await lib.openPage(browsers[1].browser, link);
+    for (const side of [host, joiner]) {
+      await lib.waitForGame(side.page, 'netplay');
+      await untilStatus(side.page, /player [12], playing, round trip \d+ ms \(server relay\)$/);
+    }
+    assert.match(await status(host.page), new RegExp(`^${code} - player 1, playing`));
+    assert.match(await status(joiner.page), /^player 2, playing/);
+
+    // Each its own plane, with its own keys; the joiner with player 2's here.
+    await Promise.all([holdFor(host.page, [keys.right, keys.fire1], 60),
+                       holdFor(joiner.page, [keys.up2, keys.fire2], 60)]);
+    await lib.untilFrames(host.page, framesTogether);
+
+    // The host's page hidden: both stop at one frame, having recorded the same frames.
+    await host.page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+      Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await untilStatus(host.page, /player 1, paused/);
+    await untilStatus(joiner.page, /player 2, paused/);
+    let scripts;
+    for (const deadline = Date.now() + 10000; ; await new Promise((done) => setTimeout(done, 100))) {
+      scripts = [await recording(host.page), await recording(joiner.page)];
+      if (scripts[0] === scripts[1] || Date.now() > deadline) break;
+    }
+    assert.equal(scripts[0], scripts[1], 'the two pages recorded different games');
+    const script = path.join(work, 'netplay.script');
+    fs.writeFileSync(script, scripts[0]);
+    assert.match(scripts[0], /down Right/);
+    assert.match(scripts[0], /down W/);
+    const frames = Number(/^# frames (\d+)$/m.exec(scripts[0])[1]);
+    assert.ok(frames >= framesTogether, `${frames} frames recorded`);
+    const replay = lib.run(lib.paths.nativeSim, ['--input', script, '--trace', path.join(work, 'trace.jsonl')]);
+    assert.equal(replay.status, 0, `twinfire-sim: ${replay.stderr}`);
+    assert.equal(fs.readFileSync(path.join(work, 'trace.jsonl'), 'utf8').trim().split('\n').length, frames);
+
+    // The direct path given a few seconds to open, in vain.
+    const fellBack = () => logs.some((line) => /no direct path opened/.test(line));
+    for (const deadline = Date.now() + 15000; c.fallsBack && !fellBack() && Date.now() < deadline;) {
+      await new Promise((done) => setTimeout(done, 100));
+    }
+    assert.equal(fellBack(), c.fallsBack);
+    assert.equal(await host.page.$eval('body', (body) => body.dataset.path), 'server relay');
+
+    // The joiner's page goes away: the host hears it at once, and plays on alone.
+    await joiner.page.close({runBeforeUnload: true});
+    await untilStatus(host.page, /player 1, the other player left/, 10000);
+    assert.deepEqual(unexpected(host.problems), []);
+    assert.deepEqual(unexpected(joiner.problems), []);
+    await host.page.close();
+  });
+}

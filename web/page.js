@@ -210,9 +210,13 @@
     link.close();
   });
 
-  // Before the game's own listeners, so the save key never reaches the game.
+  // Before the game's own listeners, so that neither the save key nor what is typed
+  // into a field (the code for Join…) reaches the game.
+  const typing = (event) => event.target instanceof HTMLInputElement;
   window.addEventListener('keydown', (event) => {
-    if (event.key === saveKey) {
+    if (typing(event)) {
+      event.stopPropagation();
+    } else if (event.key === saveKey) {
       event.preventDefault();
       event.stopPropagation();
       if (!event.repeat) save();
@@ -221,11 +225,15 @@
     }
   }, true);
   window.addEventListener('keyup', (event) => {
-    if (event.key === saveKey) event.stopPropagation();
+    if (event.key === saveKey || typing(event)) event.stopPropagation();
   }, true);
-  // After the click's own change of focus.
+  // The game takes the characters of key presses as typed text, and keeps them.
+  window.addEventListener('keypress', (event) => {
+    if (typing(event)) event.stopPropagation();
+  }, true);
+  // After the click's own change of focus; the field for the code keeps it.
   document.addEventListener('click', (event) => {
-    if (!joinForm.contains(event.target)) canvas.focus();
+    if (!joinForm.contains(event.target) && event.target !== joinButton) canvas.focus();
   });
   saveButton.addEventListener('click', save);
 

@@ -193,3 +193,26 @@ for (const c of cases) {
     await host.page.close();
   });
 }
+
+// Typed into Join…: a code in any case, with spaces or a dash, joins (there is no host
+// here to answer); anything else is told, and the game goes on.
+test('a typed code joins; what is no code is told', async () => {
+  const {page, problems} = await lib.openPage(browsers[0].browser, withParams(pageUrl, 'relay=only'));
+  await lib.waitForGame(page, 'running');
+  const typed = [
+    {code: 'K7QM-3XP', says: /^Cannot play over the network: a session code is eight letters/},
+    {code: 'K7QM-3XPO', says: /^Cannot play over the network: a session code is eight letters/},
+    {code: ' k7qm 3xph ', says: /^player 2|^joining the host/},
+  ];
+  for (const {code, says} of typed) {
+    await page.click('#join');
+    await page.$eval('#join-code', (field) => { field.value = ''; });
+    await page.type('#join-code', code);
+    assert.equal(await page.$eval('#join-code', (field) => field.value), code, 'the field took the keys');
+    await page.keyboard.press('Enter');
+    await untilStatus(page, says);
+  }
+  await lib.waitForGame(page, 'netplay');
+  assert.deepEqual(unexpected(problems), []);
+  await page.close();
+});

@@ -236,6 +236,8 @@ EMSCRIPTEN_KEEPALIVE const char* twinfire_netplay(bool host, const char* typed) 
     answer.clear();
   } catch (const std::exception& error) {
     answer = error.what();
+    page.session.reset();
+    Loop(false);  // nothing left to step
   }
   return answer.c_str();
 }

@@ -140,23 +140,24 @@
   }
 
   function playOverNetwork(host, code) {
-    const room = Module.ccall('twinfire_room_id', 'string', ['string'], [code]);
-    const wrong = room ? '' : 'a session code is eight letters and digits, as K7QM-3XPH';
-    const refused = wrong || Module.ccall('twinfire_netplay', 'string', ['boolean', 'string'], [host, code]);
+    // Until the new link is open, what the new game sends goes nowhere (it sends again).
+    const previous = link;
+    link = {send() {}, close() {}};
+    const refused = Module.ccall('twinfire_netplay', 'string', ['boolean', 'string'], [host, code]);
     if (refused) {
+      link = previous;
       status.textContent = `Cannot play over the network: ${refused}`;
       return;
     }
-    if (link) link.close();
-    link = null;
+    if (previous) previous.close();
+    const room = Module.ccall('twinfire_room_id', 'string', ['string'], [code]);
     watching = '';
     setState('netplay');
     canvas.focus();
     const roomBytes = room.match(/../g).map((pair) => parseInt(pair, 16));
-    const thisLink = {close() {}};
-    link = thisLink;
+    const thisLink = link;
     pumpWhileHidden();
-    TwinFireNetplay.connect(host, roomBytes, {
+    const events = {
       datagram: arrived,
       path(name) {
         path = name;
@@ -167,10 +168,11 @@
         path = text;
         showNetplay();
       },
-    }).then((opened) => {
+    };
+    TwinFireNetplay.connect(host, roomBytes, events).then((opened) => {
       if (link === thisLink) link = opened;
       else opened.close();
-    });
+    }, (error) => events.problem(`cannot meet the other player: ${error.message}`));
   }
 
   hostButton.addEventListener('click', () => {

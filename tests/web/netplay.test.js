@@ -115,10 +115,11 @@ function unexpected(problems) {
   return problems.filter((line) => !/netplay\.json|404/.test(line));
 }
 
+// The page's address with PARAMS, and the meeting server unless PARAMS name one.
 function withParams(url, params) {
   const address = new URL(url);
-  for (const [name, value] of new URLSearchParams(params)) address.searchParams.set(name, value);
   address.searchParams.set('server', meetingUrl);
+  for (const [name, value] of new URLSearchParams(params)) address.searchParams.set(name, value);
   return address.href;
 }
 
@@ -215,4 +216,21 @@ test('a typed code joins; what is no code is told', async () => {
   await lib.waitForGame(page, 'netplay');
   assert.deepEqual(unexpected(problems), []);
   await page.close();
+});
+
+// A meeting server that cannot be reached is told on the status line, where the page
+// would otherwise wait for ever.
+test('a meeting server out of reach is told', async () => {
+  const servers = [
+    {server: 'ws://127.0.0.1:1/', says: /\(cannot reach the meeting server at ws:\/\/127\.0\.0\.1:1\/\)$/},
+    {server: 'ftp://127.0.0.1/', says: /\(cannot meet the other player: .+\)$/},
+  ];
+  for (const {server, says} of servers) {
+    const {page} = await lib.openPage(browsers[0].browser,
+                                      withParams(pageUrl, new URLSearchParams({server})));
+    await lib.waitForGame(page, 'running');
+    await page.click('#host');
+    await untilStatus(page, says);
+    await page.close();
+  }
 });

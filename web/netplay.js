@@ -90,23 +90,29 @@
       try {
         const stats = await peer.getStats();
         for (const report of stats.values()) {
-          if (report.type !== 'candidate-pair' || !report.nominated || report.state !== 'succeeded') continue;
-          const local = stats.get(report.localCandidateId);
-          return local && local.candidateType === 'relay' ? 'TURN' : 'direct';
+          const pair = report.type === 'transport' && stats.get(report.selectedCandidatePairId);
+          const local = pair && stats.get(pair.localCandidateId);
+          if (local) return local.candidateType === 'relay' ? 'TURN' : 'direct';
         }
       } catch (error) {
         // The stats are only for the status line.
       }
       return 'direct';
     }
+    // Whether the channel carries the datagrams now: open, and its connection not lost
+    // for the moment (ICE may find it again).
+    const direct = () => channel && channel.readyState === 'open' && peer.connectionState !== 'disconnected';
+    async function showChannelPath() {
+      const name = direct() ? await channelPath() : 'server relay';
+      if (direct() || name === 'server relay') setPath(name);
+    }
 
     function useChannel(opened) {
       opened.binaryType = 'arraybuffer';
-      opened.onopen = async () => {
+      opened.onopen = () => {
         channel = opened;
         clearTimeout(fallback);
-        const name = await channelPath();
-        if (channel === opened) setPath(name);
+        showChannelPath();
       };
       opened.onclose = () => {
         if (channel === opened) closePeer();
@@ -125,8 +131,11 @@
       peer.onicecandidate = (event) => {
         if (event.candidate) signal({candidate: event.candidate.toJSON()});
       };
-      peer.onconnectionstatechange = () => {
-        if (peer && peer.connectionState === 'failed') closePeer();
+      const connection = peer;
+      connection.onconnectionstatechange = () => {
+        if (connection !== peer) return;
+        if (peer.connectionState === 'failed') closePeer();
+        else showChannelPath();
       };
       fallback = setTimeout(() => {
         if (!channel) console.log('netplay: no direct path opened; the meeting server relays');
@@ -142,6 +151,10 @@
       useChannel(offering.createDataChannel('twinfire', {ordered: false, maxRetransmits: 0}));
       await offering.setLocalDescription(await offering.createOffer());
       signal({description: offering.localDescription.toJSON()});
+    }
+
+    function offer() {
+      paired().catch((error) => console.warn(`netplay: no direct path offered: ${error}`));
     }
 
     async function onSignal(text) {
@@ -176,11 +189,11 @@
       const body = bytes.subarray(1);
       switch (bytes[0]) {
         case kind.joined:
-          if (body.length === 1 && body[0] === 2) paired();
+          if (body.length === 1 && body[0] === 2) offer();
           else setPath('meeting server');
           break;
         case kind.peerArrived:
-          paired();
+          offer();
           break;
         case kind.peerLeft:
           closePeer();
@@ -212,7 +225,7 @@
       // One of the game's datagrams to the other side, on the best path open.
       send(bytes) {
         if (bytes.length === 0 || bytes.length > maxRelay) return;
-        if (channel && channel.readyState === 'open') channel.send(bytes);
+        if (direct()) channel.send(bytes);
         else sendToServer(message(kind.relay, bytes));
       },
       close() {

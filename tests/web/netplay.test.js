@@ -3,7 +3,7 @@
 // the host's page shows a code and a link, the link opened in the other page joins, each
 // flies its own plane with its keys, and the host's page in the background pauses both.
 // Paused, both have recorded the same frames: the two recordings are one, and the native
-// runner plays it. The test talks only on the loopback: the pages may use only TURN
+// runner plays it; the host's page back in front, both play on. The test talks only on the loopback: the pages may use only TURN
 // (ice=relay) and know no TURN server, so no WebRTC candidate is gathered, as on a
 // machine with only a loopback, and the direct path falls back to the server's relay;
 // once more with the relay forced (relay=only).
@@ -123,9 +123,42 @@ function withParams(url, params) {
   return address.href;
 }
 
+// Ways the host's page goes into the background, and back. Behind another tab it gets
+// no animation frames at all, only its timers and the network's events, and must still
+// keep the other side from taking it for gone (5 s of silence).
+const backgrounds = {
+  tab: {
+    async leave(page) {
+      const other = await page.browser().newPage();
+      await other.bringToFront();
+      await new Promise((done) => setTimeout(done, 7000));
+      return async () => {
+        await page.bringToFront();
+        await other.close();
+      };
+    },
+  },
+  hidden: {
+    async leave(page) {
+      await page.evaluate(() => {
+        Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+        Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      return () => page.evaluate(() => {
+        delete document.visibilityState;
+        delete document.hidden;
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+    },
+  },
+};
+
 const cases = [
-  {name: 'the direct path falls back to the relay', params: 'ice=relay', fallsBack: true},
-  {name: 'the relay forced', params: 'relay=only', fallsBack: false},
+  {name: 'the direct path falls back to the relay', params: 'ice=relay', fallsBack: true,
+   background: backgrounds.tab},
+  {name: 'the relay forced', params: 'relay=only', fallsBack: false,
+   background: backgrounds.hidden},
 ];
 
 for (const c of cases) {
@@ -154,14 +187,11 @@ for (const c of cases) {
                        holdFor(joiner.page, [keys.up2, keys.fire2], 60)]);
     await lib.untilFrames(host.page, framesTogether);
 
-    // The host's page hidden: both stop at one frame, having recorded the same frames.
-    await host.page.evaluate(() => {
-      Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
-      Object.defineProperty(document, 'hidden', {value: true, configurable: true});
-      document.dispatchEvent(new Event('visibilitychange'));
-    });
-    await untilStatus(host.page, /player 1, paused/);
+    // The host's page in the background: both stop at one frame, having recorded the
+    // same frames.
+    const back = await c.background.leave(host.page);
     await untilStatus(joiner.page, /player 2, paused/);
+    await untilStatus(host.page, /player 1, paused/);
     let scripts;
     for (const deadline = Date.now() + 10000; ; await new Promise((done) => setTimeout(done, 100))) {
       scripts = [await recording(host.page), await recording(joiner.page)];
@@ -185,6 +215,12 @@ for (const c of cases) {
     }
     assert.equal(fellBack(), c.fallsBack);
     assert.equal(await host.page.$eval('body', (body) => body.dataset.path), 'server relay');
+
+    // Back in front, and clicked as the page asks: both play on.
+    await back();
+    await host.page.click('#canvas');
+    for (const side of [host, joiner]) await untilStatus(side.page, /player [12], playing/);
+    await lib.untilFrames(joiner.page, frames + 60);
 
     // The joiner's page goes away: the host hears it at once, and plays on alone.
     await joiner.page.close({runBeforeUnload: true});

@@ -1,8 +1,9 @@
-#include "netplay/frame_pace.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include "netplay/frame_pace.h"
 
 namespace {
 
@@ -30,8 +31,13 @@ TEST(FramePace, SixtyFramesASecondWhateverTheDisplay) {
   const struct {
     double hz, jitter_ms;
     int most;  // frames in one call at most
-  } cases[] = {{60, 0, 1}, {60, 3, 1}, {75, 2, 1},
-               {120, 1, 1}, {144, 2, 1}, {240, 0.5, 1}, {30, 2, 2},
+  } cases[] = {{60, 0, 1},
+               {60, 3, 1},
+               {75, 2, 1},
+               {120, 1, 1},
+               {144, 2, 1},
+               {240, 0.5, 1},
+               {30, 2, 2},
                // A display a little slower than the frames makes one up now and then.
                {59.94, 1, 2}};
   for (const auto& c : cases) {

@@ -2,7 +2,9 @@
 // Netplay in the page: the game's netplay over the page's session, its datagrams carried
 // by page.js (over WebRTC, or relayed by the meeting server), at 60 frames a second
 // whatever the display's refresh.
+#include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 

@@ -70,6 +70,10 @@ TEST_P(NetplayLink, BothSidesRecordOneGameThatTheRunnerPlaysAgain) {
                  [&] { return paused(host) && paused(joiner); });
   ASSERT_TRUE(paused(host) && paused(joiner)) << c.name;
   EXPECT_EQ(host.net->Rollback().Frame(), joiner.net->Rollback().Frame());
+  // What each has recorded so far, and says it has: every frame played.
+  for (const TTestPeer* peer : {&host, &joiner}) {
+    EXPECT_EQ(peer->net->ConfirmedFrames(), peer->net->Rollback().Frame()) << c.name;
+  }
 
   TGameState host_state, joiner_state;
   host.game.form.Save(host_state);

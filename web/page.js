@@ -5,6 +5,10 @@
 //
 // ?frames=N stops the game after N frame calls, as the runner's --frames N
 // does, so that the page's picture can be checked against the runner's.
+//
+// Host and Join… play with a friend over the network (netplay.js carries the
+// datagrams): the host gets a code and a link to give out, with the code in the
+// fragment (#join=K7QM-3XPH); opening such a link joins.
 'use strict';
 (function () {
   const canvas = document.getElementById('canvas');
@@ -13,6 +17,14 @@
   const saveButton = document.getElementById('save');
   const watchButton = document.getElementById('watch');
   const watchFile = document.getElementById('watch-file');
+  const hostButton = document.getElementById('host');
+  const joinButton = document.getElementById('join');
+  const joinForm = document.getElementById('join-form');
+  const joinCode = document.getElementById('join-code');
+  const invite = document.getElementById('invite');
+  const inviteCode = document.getElementById('invite-code');
+  const inviteLink = document.getElementById('invite-link');
+  const copyButton = document.getElementById('copy');
   const scriptName = 'twinfire.script';
   // Keys that would scroll the page or press a button instead of reaching the game.
   const pageKeys = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'Enter',
@@ -32,6 +44,8 @@
     canvas.hidden = true;
     saveButton.hidden = true;
     watchButton.hidden = true;
+    hostButton.hidden = true;
+    joinButton.hidden = true;
     status.textContent = '';
     message.textContent = text;
     message.hidden = false;
@@ -82,6 +96,8 @@
       status.textContent = `Cannot watch ${wrong}`;
       return;
     }
+    if (link) link.close();  // the game over the network has ended
+    link = null;
     watching = `Watching ${file.name}`;
     status.textContent = watching;
     setState('watching');
@@ -98,9 +114,111 @@
     watch(event.dataTransfer.files[0]);
   });
 
-  // Before the game's own listeners, so the save key never reaches the game.
+  // Netplay: the game's side in the WebAssembly, its link in netplay.js. The status
+  // line shows the game's caption as the native window's title does, and the path.
+  let link = null, caption = '', path = '', pump = null;
+  function showNetplay() {
+    status.textContent = path ? `${caption} (${path})` : caption;
+    document.body.dataset.path = path;
+  }
+
+  // A hidden page gets no animation frames; the game still talks, and pauses both sides
+  // (it has lost the focus). A timer steps it instead, and every datagram that arrives:
+  // browsers run a hidden page's timers about once a second (Chrome, after five minutes,
+  // once a minute, unless the page holds a WebRTC connection), while network events still
+  // come at once. The game's own clock decides how many frames are due.
+  function pumpWhileHidden() {
+    clearInterval(pump);
+    pump = link && document.hidden
+        ? setInterval(() => Module.ccall('twinfire_netplay_pump', null), 1000 / 60) : null;
+  }
+  document.addEventListener('visibilitychange', pumpWhileHidden);
+
+  function arrived(bytes) {
+    Module.ccall('twinfire_datagram', null, ['array', 'number'], [bytes, bytes.length]);
+    if (document.hidden) Module.ccall('twinfire_netplay_pump', null);
+  }
+
+  function playOverNetwork(host, code) {
+    // Until the new link is open, what the new game sends goes nowhere (it sends again).
+    const previous = link;
+    link = {send() {}, close() {}};
+    const refused = Module.ccall('twinfire_netplay', 'string', ['boolean', 'string'], [host, code]);
+    if (refused) {
+      link = previous;
+      status.textContent = `Cannot play over the network: ${refused}`;
+      return;
+    }
+    if (previous) previous.close();
+    const room = Module.ccall('twinfire_room_id', 'string', ['string'], [code]);
+    watching = '';
+    setState('netplay');
+    canvas.focus();
+    const roomBytes = room.match(/../g).map((pair) => parseInt(pair, 16));
+    const thisLink = link;
+    pumpWhileHidden();
+    const events = {
+      datagram: arrived,
+      path(name) {
+        path = name;
+        showNetplay();
+      },
+      problem(text) {
+        console.error(text);
+        path = text;
+        showNetplay();
+      },
+    };
+    TwinFireNetplay.connect(host, roomBytes, events).then((opened) => {
+      if (link === thisLink) link = opened;
+      else opened.close();
+    }, (error) => events.problem(`cannot meet the other player: ${error.message}`));
+  }
+
+  hostButton.addEventListener('click', () => {
+    if (!running) return;
+    const code = Module.ccall('twinfire_new_code', 'string');
+    const address = new URL(location.href);
+    address.hash = `join=${code}`;
+    inviteCode.textContent = code;
+    inviteLink.href = inviteLink.textContent = address.href;
+    invite.hidden = false;
+    joinForm.hidden = true;
+    playOverNetwork(true, code);
+  });
+  joinButton.addEventListener('click', () => {
+    joinForm.hidden = !joinForm.hidden;
+    if (!joinForm.hidden) joinCode.focus();
+  });
+  joinForm.addEventListener('submit', (event) => {
+    event.preventDefault();
+    if (!running) return;
+    joinForm.hidden = true;
+    invite.hidden = true;
+    playOverNetwork(false, joinCode.value);
+  });
+  copyButton.addEventListener('click', async () => {
+    try {
+      await navigator.clipboard.writeText(inviteLink.href);
+      copyButton.textContent = 'Copied';
+    } catch (error) {
+      getSelection().selectAllChildren(inviteLink);  // for the player to copy
+    }
+  });
+  // A page that goes away says goodbye, so that the other side need not wait to know.
+  window.addEventListener('pagehide', () => {
+    if (!link) return;
+    Module.ccall('twinfire_netplay_leave', null);
+    link.close();
+  });
+
+  // Before the game's own listeners, so that neither the save key nor what is typed
+  // into a field (the code for Join…) reaches the game.
+  const typing = (event) => event.target instanceof HTMLInputElement;
   window.addEventListener('keydown', (event) => {
-    if (event.key === saveKey) {
+    if (typing(event)) {
+      event.stopPropagation();
+    } else if (event.key === saveKey) {
       event.preventDefault();
       event.stopPropagation();
       if (!event.repeat) save();
@@ -109,10 +227,16 @@
     }
   }, true);
   window.addEventListener('keyup', (event) => {
-    if (event.key === saveKey) event.stopPropagation();
+    if (event.key === saveKey || typing(event)) event.stopPropagation();
   }, true);
-  // After the click's own change of focus.
-  document.addEventListener('click', () => canvas.focus());
+  // The game takes the characters of key presses as typed text, and keeps them.
+  window.addEventListener('keypress', (event) => {
+    if (typing(event)) event.stopPropagation();
+  }, true);
+  // After the click's own change of focus; the field for the code keeps it.
+  document.addEventListener('click', (event) => {
+    if (!joinForm.contains(event.target) && event.target !== joinButton) canvas.focus();
+  });
   saveButton.addEventListener('click', save);
 
   if (!canRun()) return;
@@ -129,11 +253,35 @@
       setState('running');
       saveButton.disabled = false;
       watchButton.disabled = false;
+      hostButton.disabled = false;
+      joinButton.disabled = false;
       status.textContent = 'Playing';
+    },
+    // Once the game has started: a link with a code joins that session.
+    postRun() {
+      const joining = /^#join=(.+)$/.exec(location.hash);
+      if (running && joining) playOverNetwork(false, decodeURIComponent(joining[1]));
+    },
+    // The game's datagrams over the network, and its caption.
+    onDatagram(bytes) {
+      if (link) link.send(bytes);
+    },
+    onNetplayStatus(text) {
+      document.title = text;
+      caption = text.replace(/^TwinFire - /, '');
+      showNetplay();
+    },
+    // Called when the game over the network cannot go on: refused, or the games differ.
+    onNetplayEnded(problem) {
+      if (link) link.close();
+      link = null;
+      pumpWhileHidden();
+      setState('stopped');
+      status.textContent = problem ? `Stopped: ${problem}` : 'Stopped';
     },
     // Called by the game when it pauses (the page is in the background) and goes on.
     onPaused(paused) {
-      if (watching) return;
+      if (watching || link) return;
       status.textContent = paused ? 'Paused: click the game to go on' : 'Playing';
     },
     // Called by the game when a frame limit (?frames=N) has been reached.

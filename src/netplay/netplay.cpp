@@ -185,5 +185,6 @@ void TNetplay::Send(const TMessage& message) {
 
 void TNetplay::Confirmed(std::int64_t frame, const TFrameInput& input, const TGameState& state) {
   if (confirmed_) confirmed_->Play(input);
+  confirmed_frames_ = frame + 1;
   desync_.Confirmed(frame, state);
 }

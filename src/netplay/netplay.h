@@ -65,6 +65,8 @@ class TNetplay {
   std::int64_t Stalls() const { return stalls_; }
   // The running game's frames, waits, corrections and traffic so far.
   const TNetplayStats& Stats() const { return stats_; }
+  // The frames both sides agree on so far, which the recording has.
+  std::int64_t ConfirmedFrames() const { return confirmed_frames_; }
 
  private:
   void ReceiveSealed(std::span<const std::uint8_t> bytes, std::int64_t now_ms);
@@ -91,6 +93,7 @@ class TNetplay {
   std::int64_t heard_ms_ = 0;
   std::optional<std::int64_t> joining_since_ms_;
   std::int64_t stalls_ = 0;
+  std::int64_t confirmed_frames_ = 0;
   TNetplayStats stats_;
   // What the newest packet said: the other side's frame, advantage, pause and halt.
   std::int64_t their_frame_ = 0, their_advantage_ = 0, their_halt_ = 0;

@@ -27,6 +27,8 @@ class TNetplayGame {
   // False once the session cannot go on (refused, or the games differ): Problem says why.
   bool Playing() const;
   const std::string& Problem() const { return netplay_.Problem(); }
+  // The frames recorded so far: those both sides agree on.
+  std::int64_t ConfirmedFrames() const { return netplay_.ConfirmedFrames(); }
 
  private:
   void Tick();

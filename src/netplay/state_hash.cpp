@@ -2,7 +2,6 @@
 
 #include <sodium.h>
 
-#include <bit>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -27,7 +26,12 @@ class THasher {
     crypto_generichash_update(&state_, bytes, sizeof bytes);
   }
   void Signed(std::int32_t value) { Unsigned(static_cast<std::uint32_t>(value)); }
-  void Double(double value) { Unsigned(std::bit_cast<std::uint64_t>(value)); }
+  // Through memcpy rather than std::bit_cast, which the browser build's library lacks.
+  void Double(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Unsigned(bits);
+  }
   void Text(std::string_view text) {
     Unsigned(text.size());
     crypto_generichash_update(&state_, reinterpret_cast<const unsigned char*>(text.data()),

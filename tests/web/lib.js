@@ -17,6 +17,7 @@ const paths = {
   page: path.join(webBuild, 'page'),
   simJs: path.join(webBuild, 'twinfire-sim.js'),
   nativeSim: path.join(nativeBuild, 'twinfire-sim'),
+  meetingServer: path.join(nativeBuild, 'twinfire-server'),
   testScripts: path.join(nativeBuild, 'tests', 'twinfire-test-scripts'),
 };
 
@@ -50,8 +51,9 @@ async function serve(folder) {
   return {url, stop: () => stop(server)};
 }
 
-// Debian's chromium, headless, with a fresh profile that goes with it.
-async function launchBrowser() {
+// Debian's chromium, headless, with a fresh profile that goes with it; `args`, more
+// of chromium's switches.
+async function launchBrowser(args = []) {
   const profile = tempDir('chromium');
   const browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium',
@@ -59,7 +61,7 @@ async function launchBrowser() {
     userDataDir: profile,
     args: ['--headless=new', '--no-sandbox', '--disable-dev-shm-usage',
            '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run'],
+           '--no-first-run', ...args],
   });
   return {
     browser,

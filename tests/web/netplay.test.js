@@ -1,0 +1,272 @@
+// Two pages play one game over the network, each in a headless chromium of its own
+// (so that each keeps its focus), meeting through a twinfire-server on the loopback:
+// the host's page shows a code and a link, the link opened in the other page joins, each
+// flies its own plane with its keys, and the host's page in the background pauses both.
+// Paused, both have recorded the same frames: the two recordings are one, and the native
+// runner plays it; the host's page back in front, both play on. The test talks only on the loopback: the pages may use only TURN
+// (ice=relay) and know no TURN server, so no WebRTC candidate is gathered, as on a
+// machine with only a loopback, and the direct path falls back to the server's relay;
+// once more with the relay forced (relay=only).
+//
+// TWINFIRE_NETPLAY_PAGE (a page's address, with query parameters of its own) and
+// TWINFIRE_MEETING_SERVER (ws://HOST:PORT/) play elsewhere than this test's own server
+// and page; TWINFIRE_NETPLAY_CHROMIUM, chromium's switches instead of the one that keeps
+// a candidate's address from being announced over multicast DNS.
+'use strict';
+const assert = require('node:assert/strict');
+const {spawn} = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const readline = require('node:readline');
+const {after, before, test} = require('node:test');
+const lib = require('./lib');
+
+const chromiumArgs = process.env.TWINFIRE_NETPLAY_CHROMIUM !== undefined
+    ? process.env.TWINFIRE_NETPLAY_CHROMIUM.split(' ').filter(Boolean)
+    : ['--disable-features=WebRtcHideLocalIpsWithMdns'];
+// Frames the two play together before the host's page goes into the background.
+const framesTogether = 300;
+
+let web, meeting, meetingUrl, pageUrl, work;
+const browsers = [];
+
+// A twinfire-server on the loopback, on a port it picks: {url, stop}.
+async function startMeetingServer() {
+  const server = spawn(lib.paths.meetingServer, ['--port', '0', '--bind', '127.0.0.1'],
+                       {stdio: ['ignore', 'pipe', 'inherit']});
+  const lines = readline.createInterface({input: server.stdout});
+  const port = await new Promise((resolve, reject) => {
+    lines.on('line', (line) => {
+      const listening = /^listening on port (\d+)$/.exec(line);
+      if (listening) resolve(listening[1]);
+    });
+    server.once('exit', (code) => reject(new Error(`twinfire-server ended with status ${code}`)));
+  });
+  return {
+    url: `ws://127.0.0.1:${port}/`,
+    stop: () => new Promise((resolve) => {
+      if (server.exitCode !== null) return resolve();
+      server.once('exit', resolve);
+      process.kill(server.pid, 'SIGTERM');
+    }),
+  };
+}
+
+before(async () => {
+  work = lib.tempDir('netplay');
+  if (process.env.TWINFIRE_MEETING_SERVER) {
+    meetingUrl = process.env.TWINFIRE_MEETING_SERVER;
+  } else {
+    meeting = await startMeetingServer();
+    meetingUrl = meeting.url;
+  }
+  if (process.env.TWINFIRE_NETPLAY_PAGE) {
+    pageUrl = process.env.TWINFIRE_NETPLAY_PAGE;
+  } else {
+    web = await lib.serve(lib.paths.page);
+    pageUrl = web.url;
+  }
+  for (let i = 0; i < 2; ++i) browsers.push(await lib.launchBrowser(chromiumArgs));
+});
+
+after(async () => {
+  for (const browser of browsers) await browser.close();
+  if (web) await web.stop();
+  if (meeting) await meeting.stop();
+  fs.rmSync(work, {recursive: true, force: true});
+});
+
+function status(page) {
+  return page.$eval('#status', (line) => line.textContent);
+}
+
+// Waits until the status line matches PATTERN.
+async function untilStatus(page, pattern, timeout = 20000) {
+  await page.waitForFunction(
+      (source) => new RegExp(source).test(document.getElementById('status').textContent),
+      {timeout, polling: 100}, pattern.source)
+      .catch(async (error) => {
+        throw new Error(`the status "${await status(page)}" never matched ${pattern}: ${error.message}`);
+      });
+}
+
+function recording(page) {
+  return page.evaluate(() => Module.ccall('twinfire_recording', 'string'));
+}
+
+const keys = {
+  right: {code: 'ArrowRight', key: 'ArrowRight', keyCode: 39},
+  fire1: {code: 'KeyX', key: 'x', keyCode: 88},
+  up2: {code: 'KeyW', key: 'w', keyCode: 87},
+  fire2: {code: 'KeyQ', key: 'q', keyCode: 81},
+};
+
+// Holds KEYS on PAGE until the recorded frames have grown by FRAMES.
+async function holdFor(page, held, frames) {
+  const from = await lib.frames(page);
+  for (const key of held) await lib.keyEvent(page, 'down', key);
+  await lib.untilFrames(page, from + frames);
+  for (const key of held) await lib.keyEvent(page, 'up', key);
+}
+
+// What a page may say on its console in netplay: a page served without a netplay.json
+// has the browser report the missing file.
+function unexpected(problems) {
+  return problems.filter((line) => !/netplay\.json|404/.test(line));
+}
+
+// The page's address with PARAMS, and the meeting server unless PARAMS name one.
+function withParams(url, params) {
+  const address = new URL(url);
+  address.searchParams.set('server', meetingUrl);
+  for (const [name, value] of new URLSearchParams(params)) address.searchParams.set(name, value);
+  return address.href;
+}
+
+// Ways the host's page goes into the background, and back. Behind another tab it gets
+// no animation frames at all, only its timers and the network's events, and must still
+// keep the other side from taking it for gone (5 s of silence).
+const backgrounds = {
+  tab: {
+    async leave(page) {
+      const other = await page.browser().newPage();
+      await other.bringToFront();
+      await new Promise((done) => setTimeout(done, 7000));
+      return async () => {
+        await page.bringToFront();
+        await other.close();
+      };
+    },
+  },
+  hidden: {
+    async leave(page) {
+      await page.evaluate(() => {
+        Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+        Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      return () => page.evaluate(() => {
+        delete document.visibilityState;
+        delete document.hidden;
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+    },
+  },
+};
+
+const cases = [
+  {name: 'the direct path falls back to the relay', params: 'ice=relay', fallsBack: true,
+   background: backgrounds.tab},
+  {name: 'the relay forced', params: 'relay=only', fallsBack: false,
+   background: backgrounds.hidden},
+];
+
+for (const c of cases) {
+  test(`two pages play one game over the network: ${c.name}`, {timeout: 180000}, async () => {
+    const host = await lib.openPage(browsers[0].browser, withParams(pageUrl, c.params));
+    const logs = [];
+    host.page.on('console', (message) => logs.push(message.text()));
+    await lib.waitForGame(host.page, 'running');
+    await host.page.click('#host');
+    const code = await host.page.$eval('#invite-code', (shown) => shown.textContent);
+    assert.match(code, /^[2-9A-HJKMNP-Z]{4}-[2-9A-HJKMNP-Z]{4}$/);
+    const link = await host.page.$eval('#invite-link', (shown) => shown.href);
+    assert.ok(link.endsWith(`#join=${code}`), link);
+    await untilStatus(host.page, new RegExp(`^${code} - waiting for the other player to join`));
+
+    const joiner = await lib.openPage(browsers[1].browser, link);
+    for (const side of [host, joiner]) {
+      await lib.waitForGame(side.page, 'netplay');
+      await untilStatus(side.page, /player [12], playing, round trip \d+ ms \(server relay\)$/);
+    }
+    assert.match(await status(host.page), new RegExp(`^${code} - player 1, playing`));
+    assert.match(await status(joiner.page), /^player 2, playing/);
+
+    // Each its own plane, with its own keys; the joiner with player 2's here.
+    await Promise.all([holdFor(host.page, [keys.right, keys.fire1], 60),
+                       holdFor(joiner.page, [keys.up2, keys.fire2], 60)]);
+    await lib.untilFrames(host.page, framesTogether);
+
+    // The host's page in the background: both stop at one frame, having recorded the
+    // same frames.
+    const back = await c.background.leave(host.page);
+    await untilStatus(joiner.page, /player 2, paused/);
+    await untilStatus(host.page, /player 1, paused/);
+    let scripts;
+    for (const deadline = Date.now() + 10000; ; await new Promise((done) => setTimeout(done, 100))) {
+      scripts = [await recording(host.page), await recording(joiner.page)];
+      if (scripts[0] === scripts[1] || Date.now() > deadline) break;
+    }
+    assert.equal(scripts[0], scripts[1], 'the two pages recorded different games');
+    const script = path.join(work, 'netplay.script');
+    fs.writeFileSync(script, scripts[0]);
+    assert.match(scripts[0], /down Right/);
+    assert.match(scripts[0], /down W/);
+    const frames = Number(/^# frames (\d+)$/m.exec(scripts[0])[1]);
+    assert.ok(frames >= framesTogether, `${frames} frames recorded`);
+    const replay = lib.run(lib.paths.nativeSim, ['--input', script, '--trace', path.join(work, 'trace.jsonl')]);
+    assert.equal(replay.status, 0, `twinfire-sim: ${replay.stderr}`);
+    assert.equal(fs.readFileSync(path.join(work, 'trace.jsonl'), 'utf8').trim().split('\n').length, frames);
+
+    // The direct path given a few seconds to open, in vain.
+    const fellBack = () => logs.some((line) => /no direct path opened/.test(line));
+    for (const deadline = Date.now() + 15000; c.fallsBack && !fellBack() && Date.now() < deadline;) {
+      await new Promise((done) => setTimeout(done, 100));
+    }
+    assert.equal(fellBack(), c.fallsBack);
+    assert.equal(await host.page.$eval('body', (body) => body.dataset.path), 'server relay');
+
+    // Back in front, and clicked as the page asks: both play on.
+    await back();
+    await host.page.click('#canvas');
+    for (const side of [host, joiner]) await untilStatus(side.page, /player [12], playing/);
+    await lib.untilFrames(joiner.page, frames + 60);
+
+    // The joiner's page goes away: the host hears it at once, and plays on alone.
+    await joiner.page.close({runBeforeUnload: true});
+    await untilStatus(host.page, /player 1, the other player left/, 10000);
+    assert.deepEqual(unexpected(host.problems), []);
+    assert.deepEqual(unexpected(joiner.problems), []);
+    await host.page.close();
+  });
+}
+
+// Typed into Join…: a code in any case, with spaces or a dash, joins (there is no host
+// here to answer); anything else is told, and the game goes on.
+test('a typed code joins; what is no code is told', async () => {
+  const {page, problems} = await lib.openPage(browsers[0].browser, withParams(pageUrl, 'relay=only'));
+  await lib.waitForGame(page, 'running');
+  const typed = [
+    {code: 'K7QM-3XP', says: /^Cannot play over the network: a session code is eight letters/},
+    {code: 'K7QM-3XPO', says: /^Cannot play over the network: a session code is eight letters/},
+    {code: ' k7qm 3xph ', says: /^player 2|^joining the host/},
+  ];
+  for (const {code, says} of typed) {
+    await page.click('#join');
+    await page.$eval('#join-code', (field) => { field.value = ''; });
+    await page.type('#join-code', code);
+    assert.equal(await page.$eval('#join-code', (field) => field.value), code, 'the field took the keys');
+    await page.keyboard.press('Enter');
+    await untilStatus(page, says);
+  }
+  await lib.waitForGame(page, 'netplay');
+  assert.deepEqual(unexpected(problems), []);
+  await page.close();
+});
+
+// A meeting server that cannot be reached is told on the status line, where the page
+// would otherwise wait for ever.
+test('a meeting server out of reach is told', async () => {
+  const servers = [
+    {server: 'ws://127.0.0.1:1/', says: /\(cannot reach the meeting server at ws:\/\/127\.0\.0\.1:1\/\)$/},
+    {server: 'ftp://127.0.0.1/', says: /\(cannot meet the other player: .+\)$/},
+  ];
+  for (const {server, says} of servers) {
+    const {page} = await lib.openPage(browsers[0].browser,
+                                      withParams(pageUrl, new URLSearchParams({server})));
+    await lib.waitForGame(page, 'running');
+    await page.click('#host');
+    await untilStatus(page, says);
+    await page.close();
+  }
+});

@@ -55,7 +55,12 @@
   // path(name: 'meeting server', 'server relay', 'direct' or 'TURN'), problem(text).
   async function connect(host, room, events) {
     const settings = await config();
-    const socket = new WebSocket(settings.server);
+    // A balancer in front of several servers sends both peers of a room to the same one
+    // by this path, as the native game's client names it; a single server ignores it.
+    const address = new URL(settings.server);
+    address.pathname = address.pathname.replace(/\/?$/, '/r/') +
+        Array.from(room.slice(0, 8), (byte) => byte.toString(16).padStart(2, '0')).join('');
+    const socket = new WebSocket(address.href);
     socket.binaryType = 'arraybuffer';
     let peer = null, channel = null, fallback = null, closed = false;
     let signals = Promise.resolve();  // handled one after another, as they came

@@ -14,12 +14,12 @@
 // a candidate's address from being announced over multicast DNS.
 'use strict';
 const assert = require('node:assert/strict');
-const {spawn} = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const readline = require('node:readline');
 const {after, before, test} = require('node:test');
 const lib = require('./lib');
+const {startMeetingServer, status, untilStatus, recording, keys, holdFor, unexpected, withParams} =
+    require('./netplay_lib');
 
 const chromiumArgs = process.env.TWINFIRE_NETPLAY_CHROMIUM !== undefined
     ? process.env.TWINFIRE_NETPLAY_CHROMIUM.split(' ').filter(Boolean)
@@ -29,28 +29,6 @@ const framesTogether = 300;
 
 let web, meeting, meetingUrl, pageUrl, work;
 const browsers = [];
-
-// A twinfire-server on the loopback, on a port it picks: {url, stop}.
-async function startMeetingServer() {
-  const server = spawn(lib.paths.meetingServer, ['--port', '0', '--bind', '127.0.0.1'],
-                       {stdio: ['ignore', 'pipe', 'inherit']});
-  const lines = readline.createInterface({input: server.stdout});
-  const port = await new Promise((resolve, reject) => {
-    lines.on('line', (line) => {
-      const listening = /^listening on port (\d+)$/.exec(line);
-      if (listening) resolve(listening[1]);
-    });
-    server.once('exit', (code) => reject(new Error(`twinfire-server ended with status ${code}`)));
-  });
-  return {
-    url: `ws://127.0.0.1:${port}/`,
-    stop: () => new Promise((resolve) => {
-      if (server.exitCode !== null) return resolve();
-      server.once('exit', resolve);
-      process.kill(server.pid, 'SIGTERM');
-    }),
-  };
-}
 
 before(async () => {
   work = lib.tempDir('netplay');
@@ -75,53 +53,6 @@ after(async () => {
   if (meeting) await meeting.stop();
   fs.rmSync(work, {recursive: true, force: true});
 });
-
-function status(page) {
-  return page.$eval('#status', (line) => line.textContent);
-}
-
-// Waits until the status line matches PATTERN.
-async function untilStatus(page, pattern, timeout = 20000) {
-  await page.waitForFunction(
-      (source) => new RegExp(source).test(document.getElementById('status').textContent),
-      {timeout, polling: 100}, pattern.source)
-      .catch(async (error) => {
-        throw new Error(`the status "${await status(page)}" never matched ${pattern}: ${error.message}`);
-      });
-}
-
-function recording(page) {
-  return page.evaluate(() => Module.ccall('twinfire_recording', 'string'));
-}
-
-const keys = {
-  right: {code: 'ArrowRight', key: 'ArrowRight', keyCode: 39},
-  fire1: {code: 'KeyX', key: 'x', keyCode: 88},
-  up2: {code: 'KeyW', key: 'w', keyCode: 87},
-  fire2: {code: 'KeyQ', key: 'q', keyCode: 81},
-};
-
-// Holds KEYS on PAGE until the recorded frames have grown by FRAMES.
-async function holdFor(page, held, frames) {
-  const from = await lib.frames(page);
-  for (const key of held) await lib.keyEvent(page, 'down', key);
-  await lib.untilFrames(page, from + frames);
-  for (const key of held) await lib.keyEvent(page, 'up', key);
-}
-
-// What a page may say on its console in netplay: a page served without a netplay.json
-// has the browser report the missing file.
-function unexpected(problems) {
-  return problems.filter((line) => !/netplay\.json|404/.test(line));
-}
-
-// The page's address with PARAMS, and the meeting server unless PARAMS name one.
-function withParams(url, params) {
-  const address = new URL(url);
-  address.searchParams.set('server', meetingUrl);
-  for (const [name, value] of new URLSearchParams(params)) address.searchParams.set(name, value);
-  return address.href;
-}
 
 // Ways the host's page goes into the background, and back. Behind another tab it gets
 // no animation frames at all, only its timers and the network's events, and must still
@@ -163,7 +94,7 @@ const cases = [
 
 for (const c of cases) {
   test(`two pages play one game over the network: ${c.name}`, {timeout: 180000}, async () => {
-    const host = await lib.openPage(browsers[0].browser, withParams(pageUrl, c.params));
+    const host = await lib.openPage(browsers[0].browser, withParams(pageUrl, meetingUrl, c.params));
     const logs = [];
     host.page.on('console', (message) => logs.push(message.text()));
     await lib.waitForGame(host.page, 'running');
@@ -234,7 +165,8 @@ for (const c of cases) {
 // Typed into Join…: a code in any case, with spaces or a dash, joins (there is no host
 // here to answer); anything else is told, and the game goes on.
 test('a typed code joins; what is no code is told', async () => {
-  const {page, problems} = await lib.openPage(browsers[0].browser, withParams(pageUrl, 'relay=only'));
+  const {page, problems} =
+      await lib.openPage(browsers[0].browser, withParams(pageUrl, meetingUrl, 'relay=only'));
   await lib.waitForGame(page, 'running');
   const typed = [
     {code: 'K7QM-3XP', says: /^Cannot play over the network: a session code is eight letters/},
@@ -263,7 +195,7 @@ test('a meeting server out of reach is told', async () => {
   ];
   for (const {server, says} of servers) {
     const {page} = await lib.openPage(browsers[0].browser,
-                                      withParams(pageUrl, new URLSearchParams({server})));
+                                      withParams(pageUrl, meetingUrl, new URLSearchParams({server})));
     await lib.waitForGame(page, 'running');
     await page.click('#host');
     await untilStatus(page, says);

@@ -23,10 +23,9 @@ std::int64_t SteadyMs() {
 }
 
 int Callback(lws* socket, lws_callback_reasons reason, void* user, void* in, std::size_t size) {
-  // The connection is made with the transport as its user data; the context's own
-  // events (a wake-up from another thread) reach it through the context.
-  auto* transport = static_cast<TWebSocketTransport*>(
-      user ? user : lws_context_user(lws_get_context(socket)));
+  // Each transport has a context of its own. The `user` of a callback is not always the
+  // connection's (for the TLS library's callbacks it is the TLS context).
+  auto* transport = static_cast<TWebSocketTransport*>(lws_context_user(lws_get_context(socket)));
   if (!transport) return lws_callback_http_dummy(socket, reason, user, in, size);
   return transport->Event(socket, reason, in, size);
 }
@@ -78,7 +77,9 @@ std::optional<TServerUrl> ParseServerUrl(std::string_view text) {
 TWebSocketTransport::TWebSocketTransport(const TServerUrl& url, const std::string& name,
                                          EMeetingRole role, const TRoomId& room)
     : name_(name), link_(role, room) {
-  lws_set_log_level(LLL_ERR, nullptr);
+  // The library's own lines are not the game's: what fails is told in the game's words.
+  // (Under Wine it logs a closed socket's events as errors.)
+  lws_set_log_level(0, nullptr);
   lws_context_creation_info info;
   std::memset(&info, 0, sizeof info);
   info.port = CONTEXT_PORT_NO_LISTEN;
@@ -110,7 +111,6 @@ TWebSocketTransport::TWebSocketTransport(const TServerUrl& url, const std::strin
   connect.origin = url.Host.c_str();
   connect.ssl_connection = url.Tls ? LCCSCF_USE_SSL : 0;
   connect.local_protocol_name = kProtocols[0].name;
-  connect.userdata = this;
   if (!lws_client_connect_via_info(&connect)) {
     lws_context_destroy(context_);
     throw std::runtime_error("cannot reach the meeting server " + name_);

@@ -22,6 +22,12 @@ DISPLAY= timeout 20 "${GAME_COMMAND[@]}" --host --server "ws://127.0.0.1:1" >/de
 [ "$status" = 1 ] && grep -q "^twinfire: cannot reach the meeting server ws://127.0.0.1:1" "$WORK/none.err" ||
   fail "no server: status $status, $(cat "$WORK/none.err")"
 
+# wss:// to a server that speaks no TLS: the handshake fails, and that is told.
+status=0
+DISPLAY= timeout 20 "${GAME_COMMAND[@]}" --host --server "wss://${url#ws://}" >/dev/null 2>"$WORK/tls.err" || status=$?
+[ "$status" = 1 ] && grep -q "^twinfire: cannot reach the meeting server wss://" "$WORK/tls.err" ||
+  fail "wss:// without TLS: status $status, $(cat "$WORK/tls.err")"
+
 start_x
 host_display=$DISPLAY
 start_netplay_game host "${GAME_COMMAND[@]}" --host --server "$url"

@@ -119,7 +119,8 @@ for (const nativeHosts of [true, false]) {
     }
     const {page, problems} = side;
     try {
-      xdotool('windowfocus', '--sync', xdotool('search', '--sync', '--name', '^TwinFire - '));
+      const window = xdotool('search', '--sync', '--name', '^TwinFire - ');
+      xdotool('windowfocus', '--sync', window);
       const nativePlayer = nativeHosts ? 'player 1' : 'player 2';
       await native.until(new RegExp(`^${nativePlayer}, playing`));
       await untilStatus(page, /player [12], playing, round trip \d+ ms \(server relay\)$/);
@@ -130,7 +131,10 @@ for (const nativeHosts of [true, false]) {
       xdotool('keyup', 'Up', 'Return');
       await lib.untilFrames(page, framesTogether);
 
-      native.child.kill('SIGTERM');
+      // Closed as a window manager closes it: a Windows game has no SIGTERM.
+      const closed = lib.run('/usr/bin/python3', [path.join(__dirname, '../e2e/wm_close.py'), window],
+                             {env: {...process.env, DISPLAY: display}});
+      assert.equal(closed.status, 0, `wm_close.py: ${closed.stderr}`);
       assert.equal(await native.exited, 0, `the native game: ${native.errors}`);
       assert.equal(native.errors, '');
       await untilStatus(page, /player [12], the other player left/, 10000);

@@ -178,11 +178,13 @@ void ServeMeeting(const TWebSocketOptions& options, std::ostream& events) {
   const lws_protocols protocols[] = {
       {"twinfire-meeting", Callback, sizeof(TConnectionId), kMaxWireMessage, 0, nullptr, 0},
       {nullptr, nullptr, 0, 0, 0, nullptr, 0}};
-  lws_set_log_level(LLL_ERR, nullptr);
   lws_context_creation_info info;
   std::memset(&info, 0, sizeof info);
   info.port = options.Port;
   info.iface = options.Bind ? options.Bind->c_str() : nullptr;
+  // An IPv4 address is looked up among the IPv4 addresses only: in an IPv6 socket the
+  // library does not find it, and would listen on every address instead.
+  if (options.Bind && options.Bind->find(':') == std::string::npos) info.options |= LWS_SERVER_OPTION_DISABLE_IPV6;
   info.protocols = protocols;
   info.gid = -1;
   info.uid = -1;
@@ -191,9 +193,20 @@ void ServeMeeting(const TWebSocketOptions& options, std::ostream& events) {
   info.ka_time = 60;
   info.ka_probes = 3;
   info.ka_interval = 10;
+  // The library's own lines about it are not the server's: the failure is told below.
+  lws_set_log_level(0, nullptr);
   lws_context* context = lws_create_context(&info);
-  if (!context) throw std::runtime_error("cannot listen on port " + std::to_string(options.Port));
+  const std::string where = (options.Bind ? *options.Bind + " " : std::string()) + "port " +
+                            std::to_string(options.Port);
+  if (!context) throw std::runtime_error("cannot listen on " + where);
+  // An address the machine does not have leaves the server without a listening socket,
+  // which the library does not count as a failure.
   const int port = lws_get_vhost_listen_port(lws_get_vhost_by_name(context, "default"));
+  if (port <= 0) {
+    lws_context_destroy(context);
+    throw std::runtime_error("cannot listen on " + where);
+  }
+  lws_set_log_level(LLL_ERR, nullptr);
   events << "listening on port " << port << std::endl;
 
   TTimer timer{{}, context, &meeting};

@@ -1,14 +1,24 @@
 #!/usr/bin/env python3
-"""Serves a folder of static files on 127.0.0.1 until stopped (Ctrl+C or SIGTERM).
+"""Serves a folder of static files until stopped (Ctrl+C or SIGTERM), on 127.0.0.1
+unless ADDRESS names another ("::" for every address of this machine).
 
-    serve.py FOLDER [PORT]
+    serve.py FOLDER [PORT [ADDRESS]]
 
 PORT 0 (the default) takes any free port. The first line on standard output is
-the address to open; requests are not logged.
+the address it serves, as http://ADDRESS:PORT/; requests are not logged.
 """
 import functools
 import http.server
+import socket
 import sys
+
+
+class DualStackServer(http.server.ThreadingHTTPServer):
+    # "::" takes IPv4 as well, where the system allows it.
+    def server_bind(self):
+        if self.address_family == socket.AF_INET6:
+            self.socket.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 0)
+        super().server_bind()
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -21,12 +31,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        sys.exit(__doc__.strip().splitlines()[2].strip())
-    folder, port = sys.argv[1], int(sys.argv[2]) if len(sys.argv) == 3 else 0
-    server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", port), functools.partial(Handler, directory=folder))
-    print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
+    if len(sys.argv) not in (2, 3, 4):
+        sys.exit(__doc__.strip().splitlines()[3].strip())
+    folder = sys.argv[1]
+    port = int(sys.argv[2]) if len(sys.argv) >= 3 else 0
+    address = sys.argv[3] if len(sys.argv) == 4 else "127.0.0.1"
+    DualStackServer.address_family = socket.AF_INET6 if ":" in address else socket.AF_INET
+    server = DualStackServer((address, port), functools.partial(Handler, directory=folder))
+    host = f"[{address}]" if ":" in address else address
+    print(f"http://{host}:{server.server_address[1]}/", flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -1,7 +1,7 @@
 """twinfire-server between WebSocket clients over the loopback: two peers meet in a room,
 signal and relay both ways, a third is refused, floods of garbage and of rooms from other
 connections leave the server up, small and the pair's room working, a peer that leaves is
-heard of, a quiet room closes, and a bad command line is status 2.
+heard of, a quiet room closes, --bind is honoured, and a bad command line is status 2.
 
     server_clients.py TWINFIRE_SERVER
 """
@@ -179,6 +179,32 @@ async def quiet(program):
     assert status == 0 and f"room {room.hex()[:8]}: closed, quiet for 1 s" in lines, lines
 
 
+def listening_addresses(port):
+    """The local addresses of the sockets listening on TCP port PORT, as /proc shows them."""
+    found = []
+    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+        with open(table) as lines:
+            for line in list(lines)[1:]:
+                local, state = line.split()[1], line.split()[3]
+                address, local_port = local.split(":")
+                if state == "0A" and int(local_port, 16) == port:
+                    found.append(address)
+    return found
+
+
+def where_it_listens(program):
+    """--bind 127.0.0.1 listens there only; an address the machine lacks is status 1."""
+    server = Server(program)  # binds 127.0.0.1, as every test here
+    port = int(server.uri.rsplit(":", 1)[1].strip("/"))
+    addresses = listening_addresses(port)
+    server.stop()
+    assert addresses == ["0100007F"], f"--bind 127.0.0.1 listens on {addresses}"
+    result = subprocess.run([program, "--port", "0", "--bind", "192.0.2.1"], capture_output=True, text=True,
+                            timeout=10)
+    assert result.returncode == 1, f"an address it lacks: status {result.returncode}"
+    assert result.stderr == "twinfire-server: cannot listen on 192.0.2.1 port 0\n", result.stderr
+
+
 def bad_command_lines(program):
     for options in (["--port", "65536"], ["--max-rooms", "0"], ["--quiet-seconds", "x"], ["--loud"]):
         result = subprocess.run([program, *options], capture_output=True, text=True, timeout=10)
@@ -190,6 +216,7 @@ def main():
     program = sys.argv[1]
     asyncio.run(meeting(program))
     asyncio.run(quiet(program))
+    where_it_listens(program)
     bad_command_lines(program)
     print("server_clients: passed")
 

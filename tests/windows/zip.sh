@@ -13,13 +13,13 @@ mkdir "$WORK/unpacked"
 (cd "$WORK/unpacked" && cmake -E tar xf "$zip")
 folder=$WORK/unpacked/$name
 contents=$(cd "$folder" && find . -type f | LC_ALL=C sort | tr '\n' ' ')
-expected="./README.txt ./licenses/DejaVu.txt ./licenses/SDL2.txt ./licenses/TwinFire.txt ./licenses/mingw-w64.txt ./twinfire-sim.exe ./twinfire.exe "
+expected="./README.txt ./licenses/DejaVu.txt ./licenses/SDL2.txt ./licenses/TwinFire.txt ./licenses/asio.txt ./licenses/libsodium.txt ./licenses/libwebsockets.txt ./licenses/mingw-w64.txt ./twinfire-sim.exe ./twinfire.exe "
 [ "$contents" = "$expected" ] || fail "the ZIP holds $contents"
 grep -q "Player 1" "$folder/README.txt" || fail "the README does not give the keys"
 
 # The DLLs of a stock Windows 10 and 11, nothing of the compiler's (WS2_32: its
-# sockets, for netplay).
-system_dlls=" ADVAPI32.dll GDI32.dll IMM32.dll KERNEL32.dll msvcrt.dll ole32.dll OLEAUT32.dll SETUPAPI.dll SHELL32.dll USER32.dll VERSION.dll WINMM.dll WS2_32.dll "
+# sockets, for netplay; IPHLPAPI: the network interfaces, for libwebsockets).
+system_dlls=" ADVAPI32.dll GDI32.dll IMM32.dll IPHLPAPI.DLL KERNEL32.dll msvcrt.dll ole32.dll OLEAUT32.dll SETUPAPI.dll SHELL32.dll USER32.dll VERSION.dll WINMM.dll WS2_32.dll "
 for program in twinfire twinfire-sim; do
   for dll in $(x86_64-w64-mingw32-objdump -p "$folder/$program.exe" | awk '/DLL Name/ { print $3 }'); do
     [[ $system_dlls == *" $dll "* ]] || fail "$program.exe needs $dll"

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Serves a folder of static files on 127.0.0.1 until stopped (Ctrl+C or SIGTERM).
 
-    serve.py FOLDER [PORT]
+    serve.py FOLDER [PORT [ADDRESS]]
 
-PORT 0 (the default) takes any free port. The first line on standard output is
+PORT 0 (the default) takes any free port; ADDRESS, an IPv4 address of this machine
+to listen on instead of 127.0.0.1. The first line on standard output is
 the address to open; requests are not logged.
 """
 import functools
@@ -21,12 +22,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
+    if len(sys.argv) not in (2, 3, 4):
         sys.exit(__doc__.strip().splitlines()[2].strip())
-    folder, port = sys.argv[1], int(sys.argv[2]) if len(sys.argv) == 3 else 0
+    folder = sys.argv[1]
+    port = int(sys.argv[2]) if len(sys.argv) >= 3 else 0
+    address = sys.argv[3] if len(sys.argv) == 4 else "127.0.0.1"
     server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", port), functools.partial(Handler, directory=folder))
-    print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
+        (address, port), functools.partial(Handler, directory=folder))
+    print(f"http://{address}:{server.server_address[1]}/", flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -55,11 +55,11 @@ function driveKeys(page, directions, fire, seed) {
   };
 }
 
-// The joiner's side of the link, in bytes: [received, sent].
-function linkBytes() {
+// The joiner's side of the link: [received, sent], each in bytes and packets.
+function linkCounts() {
   const shown = spawnSync('ip', ['-n', joinerHost, '-s', '-j', 'link', 'show', 'veth-b'], {encoding: 'utf8'});
   const [stats] = JSON.parse(shown.stdout).map((link) => link.stats64);
-  return [stats.rx.bytes, stats.tx.bytes];
+  return [stats.rx, stats.tx].map(({bytes, packets}) => ({bytes, packets}));
 }
 
 function median(values) {
@@ -127,7 +127,7 @@ async function play(browsers, c) {
   ];
   const roundTrips = [[], []];
   const started = Date.now();
-  const before = linkBytes();
+  const before = linkCounts();
   const from = await lib.frames(joiner.page);
   while (await lib.frames(joiner.page) < from + frames) {
     for (const [i, side] of sides.entries()) {
@@ -136,7 +136,7 @@ async function play(browsers, c) {
     }
     await new Promise((resume) => setTimeout(resume, 500));
   }
-  const after = linkBytes();
+  const after = linkCounts();
   const seconds = (Date.now() - started) / 1000;
   for (const stop of drivers) await stop();
   await Promise.all(sides.map((side) => side.page.evaluate(() => Module.ccall('twinfire_netplay_leave', null))));
@@ -144,11 +144,14 @@ async function play(browsers, c) {
     if (Date.now() > deadline) throw new Error('a page printed no netplay summary');
     await new Promise((resume) => setTimeout(resume, 100));
   }
-  const [received, sent] = after.map((bytes, i) => bytes - before[i]);
+  const [received, sent] = after.map((count, i) => ({
+    kbs: (count.bytes - before[i].bytes) / seconds / 1000,
+    packets: (count.packets - before[i].packets) / seconds,
+  }));
   const stats = sides.map((side) => parseSummary(side.summary[0]));
   for (const side of sides) await side.page.close();
   return {setupMs, pathMs, joiningMs, roundTrips: roundTrips.map(median), stats,
-          wire: {received: received / seconds / 1000, sent: sent / seconds / 1000}};
+          wire: {received, sent}};
 }
 
 async function main() {
@@ -175,7 +178,11 @@ async function main() {
         both((r, i) => Math.round(r.stats[i].rollbacks / r.stats[i].frames * 5000)));
     row('game datagrams sent, KB/s (host / joiner)', both((r, i) => r.stats[i].sentKBs.toFixed(2)));
     row('game datagrams received, KB/s (host / joiner)', both((r, i) => r.stats[i].receivedKBs.toFixed(2)));
-    row('on the joiner\'s link, sent / received, KB/s', (r) => `${r.wire.sent.toFixed(2)} / ${r.wire.received.toFixed(2)}`);
+    row('on the joiner\'s link, sent / received, KB/s',
+        (r) => `${r.wire.sent.kbs.toFixed(2)} / ${r.wire.received.kbs.toFixed(2)}`);
+    row('… packets a second', (r) => `${r.wire.sent.packets.toFixed(1)} / ${r.wire.received.packets.toFixed(1)}`);
+    row('game datagrams sent / received a second (joiner)',
+        (r) => `${r.stats[1].sentRate.toFixed(1)} / ${r.stats[1].receivedRate.toFixed(1)}`);
   } finally {
     for (const browser of browsers) await browser.close();
   }

@@ -1,6 +1,7 @@
 # A two-host network for tests, sourced by them (bash, as root): two network
 # namespaces of this shell's own, joined by a veth pair, and optionally a
-# delayer on each side that delays, reorders and loses what arrives there.
+# delayer on each side that delays, reorders and loses what arrives there over
+# the link (UDP and TCP).
 #
 #   . tests/net/netns.sh
 #   NET_DELAYER=path/to/delayer    # only needed for a delayed link

@@ -11,7 +11,8 @@
 # environment: TWINFIRE_NETPLAY_PAGE (the page, whose netplay.json names the TURN
 # server), TWINFIRE_MEETING_SERVER, TWINFIRE_CHROMIUM_A and TWINFIRE_CHROMIUM_B (the
 # programs that run chromium on each side) and TWINFIRE_HOSTS (the namespaces, A's
-# then B's). Everything started here goes when COMMAND ends, however it ends. Without
+# then B's). Everything started here, and COMMAND's temporary files, go when COMMAND
+# ends, however it ends. Without
 # root this exits 77, as the bench's other tests.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -82,8 +83,22 @@ for side in a b; do
   chmod +x "$work/chromium-$side"
 done
 
-status=0
-TWINFIRE_NETPLAY_PAGE=http://$NET_A4:8080/ TWINFIRE_MEETING_SERVER=ws://$NET_A4:24643/ \
+# Chromium's profiles and the command's own temporary files go with $work, however
+# the command ends. In the background and a process group of its own, so that a
+# signal to this script (bash runs a trap only after a foreground command) ends it at
+# once, with whatever it started.
+TMPDIR=$work TWINFIRE_NETPLAY_PAGE=http://$NET_A4:8080/ TWINFIRE_MEETING_SERVER=ws://$NET_A4:24643/ \
   TWINFIRE_CHROMIUM_A=$work/chromium-a TWINFIRE_CHROMIUM_B=$work/chromium-b \
-  TWINFIRE_HOSTS="$NET_A $NET_B" "$@" || status=$?
+  TWINFIRE_HOSTS="$NET_A $NET_B" setsid "$@" &
+command_pid=$!
+cleanup() {
+  local -
+  set +e
+  kill -TERM -- "-$command_pid" 2>/dev/null && wait "$command_pid"
+  net_down
+  rm -rf "$work"
+}
+trap cleanup EXIT
+status=0
+wait "$command_pid" || status=$?
 exit $status

@@ -25,11 +25,20 @@ NET_DELAYER=$native/tests/net/delayer
 command -v turnserver >/dev/null || { echo "two_hosts.sh: no turnserver (Debian package coturn)" >&2; exit 2; }
 . "$here/../net/netns.sh"
 
+command_pid="" work=""
+# The command's process group first, then the namespaces with every process left in
+# them (servers, chromium), then the files.
+cleanup() {
+  local -
+  set +e
+  [ -z "$command_pid" ] || { kill -TERM -- "-$command_pid" 2>/dev/null && wait "$command_pid"; }
+  net_down
+  rm -rf "$work"
+}
 net_up "$delay" "$jitter" "$loss"
 work=$(mktemp -d)
-# After net_up, whose trap this replaces; the namespaces' processes (servers,
-# chromium) go with them.
-trap 'net_down; rm -rf "$work"' EXIT
+# After net_up, whose trap this replaces.
+trap cleanup EXIT
 
 # until_listening PROTOCOL PORT: waits until something on side A listens there.
 until_listening() {
@@ -91,14 +100,6 @@ TMPDIR=$work TWINFIRE_NETPLAY_PAGE=http://$NET_A4:8080/ TWINFIRE_MEETING_SERVER=
   TWINFIRE_CHROMIUM_A=$work/chromium-a TWINFIRE_CHROMIUM_B=$work/chromium-b \
   TWINFIRE_HOSTS="$NET_A $NET_B" setsid "$@" &
 command_pid=$!
-cleanup() {
-  local -
-  set +e
-  kill -TERM -- "-$command_pid" 2>/dev/null && wait "$command_pid"
-  net_down
-  rm -rf "$work"
-}
-trap cleanup EXIT
 status=0
 wait "$command_pid" || status=$?
 exit $status

@@ -1,6 +1,7 @@
 # A two-host network for tests, sourced by them (bash, as root): two network
 # namespaces of this shell's own, joined by a veth pair, and optionally a
-# delayer on each side that delays, reorders and loses what arrives there.
+# delayer on each side that delays, reorders and loses what arrives there over
+# the link (UDP and TCP).
 #
 #   . tests/net/netns.sh
 #   NET_DELAYER=path/to/delayer    # only needed for a delayed link
@@ -98,6 +99,12 @@ net_delay() {
       { echo "netns.sh: the delayer did not take queue $queue in $ns" >&2; return 1; }
     sleep 0.05
   done
-  ip netns exec "$ns" iptables-legacy -A INPUT -p udp -j NFQUEUE --queue-num "$queue"
-  ip netns exec "$ns" ip6tables-legacy -A INPUT -p udp -j NFQUEUE --queue-num "$queue"
+  # Only what crosses the link: a server that runs on a side and a client there talk
+  # over that side's loopback, as on one machine. TCP too, for the pages' WebSocket
+  # to a meeting server on the other side.
+  local protocol
+  for protocol in udp tcp; do
+    ip netns exec "$ns" iptables-legacy -A INPUT -i "veth-$1" -p "$protocol" -j NFQUEUE --queue-num "$queue"
+    ip netns exec "$ns" ip6tables-legacy -A INPUT -i "veth-$1" -p "$protocol" -j NFQUEUE --queue-num "$queue"
+  done
 }

@@ -52,11 +52,14 @@ async function serve(folder) {
 }
 
 // Debian's chromium, headless, with a fresh profile that goes with it; `args`, more
-// of chromium's switches.
-async function launchBrowser(args = []) {
+// of chromium's switches; `program`, one that runs chromium elsewhere (in a network
+// namespace), whose debugging port would be out of reach: puppeteer then talks to it
+// over its standard pipes.
+async function launchBrowser(args = [], program = null) {
   const profile = tempDir('chromium');
   const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
+    executablePath: program || '/usr/bin/chromium',
+    pipe: program !== null,
     headless: true,
     userDataDir: profile,
     args: ['--headless=new', '--no-sandbox', '--disable-dev-shm-usage',
@@ -212,7 +215,112 @@ function count(rgb, wanted, {x = 0, y = 0, w = 640, h = 480} = {}) {
   return n;
 }
 
+// Netplay in the page.
+
+function status(page) {
+  return page.$eval('#status', (line) => line.textContent);
+}
+
+// Waits until the status line matches PATTERN.
+async function untilStatus(page, pattern, timeout = 20000) {
+  await page.waitForFunction(
+      (source) => new RegExp(source).test(document.getElementById('status').textContent),
+      {timeout, polling: 100}, pattern.source)
+      .catch(async (error) => {
+        throw new Error(`the status "${await status(page)}" never matched ${pattern}: ${error.message}`);
+      });
+}
+
+function recording(page) {
+  return page.evaluate(() => Module.ccall('twinfire_recording', 'string'));
+}
+
+// A twinfire-server on the loopback, on a port it picks: {url, stop}.
+async function startMeetingServer() {
+  const server = spawn(paths.meetingServer, ['--port', '0', '--bind', '127.0.0.1'],
+                       {stdio: ['ignore', 'pipe', 'inherit']});
+  const lines = readline.createInterface({input: server.stdout});
+  const port = await new Promise((resolve, reject) => {
+    lines.on('line', (line) => {
+      const listening = /^listening on port (\d+)$/.exec(line);
+      if (listening) resolve(listening[1]);
+    });
+    server.once('exit', (code) => reject(new Error(`twinfire-server ended with status ${code}`)));
+  });
+  return {
+    url: `ws://127.0.0.1:${port}/`,
+    stop: () => new Promise((resolve) => {
+      if (server.exitCode !== null) return resolve();
+      server.once('exit', resolve);
+      process.kill(server.pid, 'SIGTERM');
+    }),
+  };
+}
+
+// Keys of both planes: player 1's arrows and X, player 2's W A S D and Q.
+const netplayKeys = {
+  right: {code: 'ArrowRight', key: 'ArrowRight', keyCode: 39},
+  left: {code: 'ArrowLeft', key: 'ArrowLeft', keyCode: 37},
+  up: {code: 'ArrowUp', key: 'ArrowUp', keyCode: 38},
+  down: {code: 'ArrowDown', key: 'ArrowDown', keyCode: 40},
+  fire1: {code: 'KeyX', key: 'x', keyCode: 88},
+  up2: {code: 'KeyW', key: 'w', keyCode: 87},
+  left2: {code: 'KeyA', key: 'a', keyCode: 65},
+  down2: {code: 'KeyS', key: 's', keyCode: 83},
+  right2: {code: 'KeyD', key: 'd', keyCode: 68},
+  fire2: {code: 'KeyQ', key: 'q', keyCode: 81},
+};
+
+// Holds HELD (keys) on PAGE until the recorded frames have grown by MORE.
+async function holdFor(page, held, more) {
+  const from = await frames(page);
+  for (const key of held) await keyEvent(page, 'down', key);
+  await untilFrames(page, from + more);
+  for (const key of held) await keyEvent(page, 'up', key);
+}
+
+// The page hidden, as the browser tells a page whose window is minimised: netplay pauses
+// both sides. Gives what shows it again.
+async function hidePage(page) {
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+    Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  return () => page.evaluate(() => {
+    delete document.visibilityState;
+    delete document.hidden;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+}
+
+// The two pages' recordings once both have paused at one frame: the last frames may
+// still be on their way for a moment.
+async function pausedRecordings(host, joiner) {
+  let scripts;
+  for (const deadline = Date.now() + 10000; ; await new Promise((done) => setTimeout(done, 100))) {
+    scripts = [await recording(host), await recording(joiner)];
+    if (scripts[0] === scripts[1] || Date.now() > deadline) return scripts;
+  }
+}
+
+// What a page may say on its console in netplay: a page served without a netplay.json
+// has the browser report the missing file.
+function unexpected(problems) {
+  return problems.filter((line) => !/netplay\.json|404/.test(line));
+}
+
+// The page's address with PARAMS, and the meeting server SERVER unless PARAMS name one.
+function withParams(url, server, params) {
+  const address = new URL(url);
+  address.searchParams.set('server', server);
+  for (const [name, value] of new URLSearchParams(params)) address.searchParams.set(name, value);
+  return address.href;
+}
+
 module.exports = {
   paths, colours, tempDir, serve, launchBrowser, openPage, waitForGame, frames, untilFrames,
   keyEvent, canvasRgb, run, nativePictureRgb, pictureDifference, saveRgb, leftOf, count,
+  status, untilStatus, recording, netplayKeys, holdFor, hidePage, pausedRecordings, unexpected,
+  withParams, startMeetingServer,
 };

@@ -18,8 +18,6 @@ const fs = require('node:fs');
 const path = require('node:path');
 const {after, before, test} = require('node:test');
 const lib = require('./lib');
-const {startMeetingServer, status, untilStatus, recording, keys, holdFor, unexpected, withParams} =
-    require('./netplay_lib');
 
 const chromiumArgs = process.env.TWINFIRE_NETPLAY_CHROMIUM !== undefined
     ? process.env.TWINFIRE_NETPLAY_CHROMIUM.split(' ').filter(Boolean)
@@ -35,7 +33,7 @@ before(async () => {
   if (process.env.TWINFIRE_MEETING_SERVER) {
     meetingUrl = process.env.TWINFIRE_MEETING_SERVER;
   } else {
-    meeting = await startMeetingServer();
+    meeting = await lib.startMeetingServer();
     meetingUrl = meeting.url;
   }
   if (process.env.TWINFIRE_NETPLAY_PAGE) {
@@ -69,20 +67,7 @@ const backgrounds = {
       };
     },
   },
-  hidden: {
-    async leave(page) {
-      await page.evaluate(() => {
-        Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
-        Object.defineProperty(document, 'hidden', {value: true, configurable: true});
-        document.dispatchEvent(new Event('visibilitychange'));
-      });
-      return () => page.evaluate(() => {
-        delete document.visibilityState;
-        delete document.hidden;
-        document.dispatchEvent(new Event('visibilitychange'));
-      });
-    },
-  },
+  hidden: {leave: lib.hidePage},
 };
 
 const cases = [
@@ -94,7 +79,8 @@ const cases = [
 
 for (const c of cases) {
   test(`two pages play one game over the network: ${c.name}`, {timeout: 180000}, async () => {
-    const host = await lib.openPage(browsers[0].browser, withParams(pageUrl, meetingUrl, c.params));
+    const host = await lib.openPage(browsers[0].browser,
+                                   lib.withParams(pageUrl, meetingUrl, c.params));
     const logs = [];
     host.page.on('console', (message) => logs.push(message.text()));
     await lib.waitForGame(host.page, 'running');
@@ -103,31 +89,27 @@ for (const c of cases) {
     assert.match(code, /^[2-9A-HJKMNP-Z]{4}-[2-9A-HJKMNP-Z]{4}$/);
     const link = await host.page.$eval('#invite-link', (shown) => shown.href);
     assert.ok(link.endsWith(`#join=${code}`), link);
-    await untilStatus(host.page, new RegExp(`^${code} - waiting for the other player to join`));
+    await lib.untilStatus(host.page, new RegExp(`^${code} - waiting for the other player to join`));
 
     const joiner = await lib.openPage(browsers[1].browser, link);
     for (const side of [host, joiner]) {
       await lib.waitForGame(side.page, 'netplay');
-      await untilStatus(side.page, /player [12], playing, round trip \d+ ms \(server relay\)$/);
+      await lib.untilStatus(side.page, /player [12], playing, round trip \d+ ms \(server relay\)$/);
     }
-    assert.match(await status(host.page), new RegExp(`^${code} - player 1, playing`));
-    assert.match(await status(joiner.page), /^player 2, playing/);
+    assert.match(await lib.status(host.page), new RegExp(`^${code} - player 1, playing`));
+    assert.match(await lib.status(joiner.page), /^player 2, playing/);
 
     // Each its own plane, with its own keys; the joiner with player 2's here.
-    await Promise.all([holdFor(host.page, [keys.right, keys.fire1], 60),
-                       holdFor(joiner.page, [keys.up2, keys.fire2], 60)]);
+    await Promise.all([lib.holdFor(host.page, [lib.netplayKeys.right, lib.netplayKeys.fire1], 60),
+                       lib.holdFor(joiner.page, [lib.netplayKeys.up2, lib.netplayKeys.fire2], 60)]);
     await lib.untilFrames(host.page, framesTogether);
 
     // The host's page in the background: both stop at one frame, having recorded the
     // same frames.
     const back = await c.background.leave(host.page);
-    await untilStatus(joiner.page, /player 2, paused/);
-    await untilStatus(host.page, /player 1, paused/);
-    let scripts;
-    for (const deadline = Date.now() + 10000; ; await new Promise((done) => setTimeout(done, 100))) {
-      scripts = [await recording(host.page), await recording(joiner.page)];
-      if (scripts[0] === scripts[1] || Date.now() > deadline) break;
-    }
+    await lib.untilStatus(joiner.page, /player 2, paused/);
+    await lib.untilStatus(host.page, /player 1, paused/);
+    const scripts = await lib.pausedRecordings(host.page, joiner.page);
     assert.equal(scripts[0], scripts[1], 'the two pages recorded different games');
     const script = path.join(work, 'netplay.script');
     fs.writeFileSync(script, scripts[0]);
@@ -150,14 +132,14 @@ for (const c of cases) {
     // Back in front, and clicked as the page asks: both play on.
     await back();
     await host.page.click('#canvas');
-    for (const side of [host, joiner]) await untilStatus(side.page, /player [12], playing/);
+    for (const side of [host, joiner]) await lib.untilStatus(side.page, /player [12], playing/);
     await lib.untilFrames(joiner.page, frames + 60);
 
     // The joiner's page goes away: the host hears it at once, and plays on alone.
     await joiner.page.close({runBeforeUnload: true});
-    await untilStatus(host.page, /player 1, the other player left/, 10000);
-    assert.deepEqual(unexpected(host.problems), []);
-    assert.deepEqual(unexpected(joiner.problems), []);
+    await lib.untilStatus(host.page, /player 1, the other player left/, 10000);
+    assert.deepEqual(lib.unexpected(host.problems), []);
+    assert.deepEqual(lib.unexpected(joiner.problems), []);
     await host.page.close();
   });
 }
@@ -165,8 +147,8 @@ for (const c of cases) {
 // Typed into Join…: a code in any case, with spaces or a dash, joins (there is no host
 // here to answer); anything else is told, and the game goes on.
 test('a typed code joins; what is no code is told', async () => {
-  const {page, problems} =
-      await lib.openPage(browsers[0].browser, withParams(pageUrl, meetingUrl, 'relay=only'));
+  const {page, problems} = await lib.openPage(browsers[0].browser,
+                                                lib.withParams(pageUrl, meetingUrl, 'relay=only'));
   await lib.waitForGame(page, 'running');
   const typed = [
     {code: 'K7QM-3XP', says: /^Cannot play over the network: a session code is eight letters/},
@@ -179,10 +161,10 @@ test('a typed code joins; what is no code is told', async () => {
     await page.type('#join-code', code);
     assert.equal(await page.$eval('#join-code', (field) => field.value), code, 'the field took the keys');
     await page.keyboard.press('Enter');
-    await untilStatus(page, says);
+    await lib.untilStatus(page, says);
   }
   await lib.waitForGame(page, 'netplay');
-  assert.deepEqual(unexpected(problems), []);
+  assert.deepEqual(lib.unexpected(problems), []);
   await page.close();
 });
 
@@ -195,10 +177,10 @@ test('a meeting server out of reach is told', async () => {
   ];
   for (const {server, says} of servers) {
     const {page} = await lib.openPage(browsers[0].browser,
-                                      withParams(pageUrl, meetingUrl, new URLSearchParams({server})));
+                                      lib.withParams(pageUrl, meetingUrl, new URLSearchParams({server})));
     await lib.waitForGame(page, 'running');
     await page.click('#host');
-    await untilStatus(page, says);
+    await lib.untilStatus(page, says);
     await page.close();
   }
 });

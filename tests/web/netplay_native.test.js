@@ -16,8 +16,7 @@ const path = require('node:path');
 const readline = require('node:readline');
 const {after, before, test} = require('node:test');
 const lib = require('./lib');
-const {startMeetingServer, status, untilStatus, recording, keys, holdFor, unexpected, withParams} =
-    require('./netplay_lib');
+const {startMeetingServer, untilStatus, recording, netplayKeys: keys, holdFor, unexpected, withParams} = lib;
 
 const nativeGame = process.env.TWINFIRE_NATIVE_GAME
     ? process.env.TWINFIRE_NATIVE_GAME.split(' ').filter(Boolean)

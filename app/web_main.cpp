@@ -203,13 +203,8 @@ EMSCRIPTEN_KEEPALIVE const char* twinfire_new_code() {
 // its 32 bytes as the Join message carries them; "" for what is no code.
 EMSCRIPTEN_KEEPALIVE const char* twinfire_room_id(const char* typed) {
   static std::string hex;
-  hex.clear();
-  if (const auto code = NormalSessionCode(typed))
-    for (const std::uint8_t byte : RoomId(*code)) {
-      constexpr char kDigits[] = "0123456789abcdef";
-      hex += kDigits[byte >> 4];
-      hex += kDigits[byte & 15];
-    }
+  const auto code = NormalSessionCode(typed);
+  hex = code ? RoomHex(RoomId(*code), std::tuple_size_v<TRoomId>) : "";
   return hex.c_str();
 }
 

@@ -93,14 +93,9 @@ TWebSocketTransport::TWebSocketTransport(const TServerUrl& url, const std::strin
 
   // A load balancer in front of several servers can send both peers of a room to the
   // same one by this path; a single server ignores it.
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string path = url.Path;
   if (!path.ends_with('/')) path += '/';
-  path += "r/";
-  for (std::size_t i = 0; i < 8; ++i) {
-    path += kHex[room[i] >> 4];
-    path += kHex[room[i] & 15];
-  }
+  path += "r/" + RoomHex(room, 8);
   lws_client_connect_info connect;
   std::memset(&connect, 0, sizeof connect);
   connect.context = context_;

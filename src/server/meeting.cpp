@@ -7,13 +7,7 @@ namespace {
 // The start of a room's id, enough to tell rooms apart in a log; a hash of the code,
 // never the code.
 std::string RoomEvent(const TRoomId& room, const std::string& what) {
-  constexpr char kHex[] = "0123456789abcdef";
-  std::string line = "room ";
-  for (std::size_t i = 0; i < 4; ++i) {
-    line += kHex[room[i] >> 4];
-    line += kHex[room[i] & 15];
-  }
-  return line + ": " + what;
+  return "room " + RoomHex(room, 4) + ": " + what;
 }
 
 std::size_t Slot(EMeetingRole role) { return role == EMeetingRole::Host ? 0 : 1; }

@@ -23,6 +23,16 @@ bool PayloadFits(EWireKind kind, std::size_t size) {
 
 }  // namespace
 
+std::string RoomHex(const TRoomId& room, std::size_t bytes) {
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (std::size_t i = 0; i < bytes && i < room.size(); ++i) {
+    hex += kHex[room[i] >> 4];
+    hex += kHex[room[i] & 15];
+  }
+  return hex;
+}
+
 std::optional<TWireMessage> DecodeWire(std::span<const std::uint8_t> bytes) {
   if (bytes.empty() || bytes.size() > kMaxWireMessage) return std::nullopt;
   TWireMessage message;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +53,10 @@ struct TWireMessage {
 
   bool operator==(const TWireMessage&) const = default;
 };
+
+// The first `bytes` bytes of a room id in hexadecimal: in the server's log lines, and in
+// the path of a client's URL that a balancer routes rooms by.
+std::string RoomHex(const TRoomId& room, std::size_t bytes);
 
 // The message those bytes are exactly, or none.
 std::optional<TWireMessage> DecodeWire(std::span<const std::uint8_t> bytes);

@@ -59,7 +59,9 @@ for (const c of cases) {
     const link = await host.page.$eval('#invite-link', (shown) => shown.href);
     const joiner = await lib.openPage(browsers[1].browser, link);
     const playing = new RegExp(`player [12], playing, round trip \\d+ ms \\(${c.path}\\)$`);
-    for (const side of [host, joiner]) {
+    // The joiner first: its page loads across the link, which a busy machine may make slow,
+    // and only then can the two meet.
+    for (const side of [joiner, host]) {
       await lib.waitForGame(side.page, 'netplay', slow);
       await lib.untilStatus(side.page, playing, 30000);
     }

@@ -97,7 +97,11 @@ async function openPage(browser, url) {
 // The game's state on the page: loading, running, stopped (a frame limit was
 // reached) or failed, as page.js keeps it.
 function waitForGame(page, state, timeout = 60000) {
-  return page.waitForSelector(`body[data-game="${state}"]`, {timeout});
+  return page.waitForSelector(`body[data-game="${state}"]`, {timeout}).catch(async (error) => {
+    const now = await page.evaluate(() => [document.body.dataset.game, document.getElementById('status').textContent])
+        .catch(() => ['unknown', '']);
+    throw new Error(`the page is ${now[0]} ("${now[1]}"), never ${state}: ${error.message}`);
+  });
 }
 
 // Frame calls the game has made so far.

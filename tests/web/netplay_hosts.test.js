@@ -14,6 +14,7 @@ const {after, before, test} = require('node:test');
 const lib = require('./lib');
 
 const pageUrl = process.env.TWINFIRE_NETPLAY_PAGE;
+const joinerPage = process.env.TWINFIRE_JOINER_PAGE;
 const meetingUrl = process.env.TWINFIRE_MEETING_SERVER;
 const chromiums = [process.env.TWINFIRE_CHROMIUM_A, process.env.TWINFIRE_CHROMIUM_B];
 // A candidate's address announced over multicast DNS would not resolve between the hosts.
@@ -56,8 +57,11 @@ for (const c of cases) {
     const host = await lib.openPage(browsers[0].browser, lib.withParams(pageUrl, meetingUrl, c.params));
     await lib.waitForGame(host.page, 'running', slow);
     await host.page.click('#host');
-    const link = await host.page.$eval('#invite-link', (shown) => shown.href);
-    const joiner = await lib.openPage(browsers[1].browser, link);
+    // The host's link, opened from the joiner's own copy of the page: what crosses the
+    // link is the game, not the page's download.
+    const link = new URL(await host.page.$eval('#invite-link', (shown) => shown.href));
+    link.host = new URL(joinerPage).host;
+    const joiner = await lib.openPage(browsers[1].browser, link.href);
     const playing = new RegExp(`player [12], playing, round trip \\d+ ms \\(${c.path}\\)$`);
     // The joiner first: its page loads across the link, which a busy machine may make slow,
     // and only then can the two meet.

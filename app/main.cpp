@@ -74,33 +74,34 @@ EPresentation Presentation(const std::string& given) {
 TCommandLine MakeCommandLine(TOptions& options) {
   std::vector<TOption> list = {
       {"--record", "SCRIPT",
-        "write the key presses as an input script for twinfire-sim (-: standard output)",
-        KeepIn(options.record)},
-       {"--trace", "OUT.jsonl", "write one JSON line per frame (-: standard output)",
-        KeepIn(options.trace)},
-       {"--scale", "N", "a window N times larger (1 to 8), the picture enlarged pixel for pixel",
-        NumberIn("--scale", options.host.Scale, 1, 8)},
-       {"--fullscreen", "", "start on the full screen (Alt+Enter or F11 switch at any time)",
-        [&options](const std::string&) { options.host.Fullscreen = true; }},
-       {"--fps", "N", "N frames a second (1 to 1000) whatever the display's refresh",
-        NumberIn("--fps", options.host.Fps, 1, 1000)},
-       {"--pad-player", "N", "the player (1 or 2) the first gamepad plays",
-        [&options](const std::string& given) {
-          options.host.PadPlayer = static_cast<int>(WholeNumber("--pad-player", given, 1, 2));
-          options.pad_player = true;
-        }},
-       {"--present", "auto|vsync|paced",
-        "pictures on the display's vertical blank, or paced by the game (auto: measured)",
-        [&options](const std::string& given) { options.host.Present = Presentation(given); }},
-       {"--replay", "SCRIPT",
-        "watch a recording, with Space, the arrows, Page Up/Down, Home, End, + and -",
-        KeepIn(options.replay)}};
+       "write the key presses as an input script for twinfire-sim (-: standard output)",
+       KeepIn(options.record)},
+      {"--trace", "OUT.jsonl", "write one JSON line per frame (-: standard output)",
+       KeepIn(options.trace)},
+      {"--scale", "N", "a window N times larger (1 to 8), the picture enlarged pixel for pixel",
+       NumberIn("--scale", options.host.Scale, 1, 8)},
+      {"--fullscreen", "", "start on the full screen (Alt+Enter or F11 switch at any time)",
+       [&options](const std::string&) { options.host.Fullscreen = true; }},
+      {"--fps", "N", "N frames a second (1 to 1000) whatever the display's refresh",
+       NumberIn("--fps", options.host.Fps, 1, 1000)},
+      {"--pad-player", "N", "the player (1 or 2) the first gamepad plays",
+       [&options](const std::string& given) {
+         options.host.PadPlayer = static_cast<int>(WholeNumber("--pad-player", given, 1, 2));
+         options.pad_player = true;
+       }},
+      {"--present", "auto|vsync|paced",
+       "pictures on the display's vertical blank, or paced by the game (auto: measured)",
+       [&options](const std::string& given) { options.host.Present = Presentation(given); }},
+      {"--replay", "SCRIPT",
+       "watch a recording, with Space, the arrows, Page Up/Down, Home, End, + and -",
+       KeepIn(options.replay)}};
   for (TOption& option : NetplayOptions(options.netplay)) list.push_back(std::move(option));
-  return TCommandLine(kProgram, "Plays TwinFire, two planes on one keyboard, in a window.",
-                      "Both files are complete when the game ends, or the failure is reported and the\n"
-                      "file as it was before stays. Exit status: 0 played, 1 a file, the display or\n"
-                      "the network failed, 2 a bad command line.",
-                      std::move(list));
+  return TCommandLine(
+      kProgram, "Plays TwinFire, two planes on one keyboard, in a window.",
+      "Both files are complete when the game ends, or the failure is reported and the\n"
+      "file as it was before stays. Exit status: 0 played, 1 a file, the display or\n"
+      "the network failed, 2 a bad command line.",
+      std::move(list));
 }
 
 // The window, where the game has always opened it, as the options ask.
@@ -172,11 +173,14 @@ TReplayTimeline ReadRecording(const std::string& path) {
 // Shows a recording until the window is closed; the exit status.
 int Watch(const TOptions& options) {
   const TNetplayOptions& netplay = options.netplay;
-  for (const auto& [given, name] :
-       {std::pair{options.record.has_value(), "--record"}, {options.trace.has_value(), "--trace"},
-        {options.pad_player, "--pad-player"}, {netplay.listen.has_value(), "--host"},
-        {netplay.join.has_value(), "--join"}, {netplay.code.has_value(), "--code"},
-        {netplay.input_delay.has_value(), "--input-delay"}, {netplay.server.has_value(), "--server"}})
+  for (const auto& [given, name] : {std::pair{options.record.has_value(), "--record"},
+                                    {options.trace.has_value(), "--trace"},
+                                    {options.pad_player, "--pad-player"},
+                                    {netplay.listen.has_value(), "--host"},
+                                    {netplay.join.has_value(), "--join"},
+                                    {netplay.code.has_value(), "--code"},
+                                    {netplay.input_delay.has_value(), "--input-delay"},
+                                    {netplay.server.has_value(), "--server"}})
     if (given) throw EUsage(std::string("--replay does not go with ") + name);
   const TReplayTimeline timeline = ReadRecording(*options.replay);
   // The gamepads play nothing in a replay.

@@ -45,9 +45,8 @@ class TSide : public TNetplaySide {
         transport_(std::move(transport)),
         connection_(std::move(connection)) {}
 
-  std::unique_ptr<TNetplayGameRun> Start(
-      TSession& session, TSessionRecording recording,
-      std::function<void(const std::string&)> caption) override {
+  std::unique_ptr<TNetplayGameRun> Start(TSession& session, TSessionRecording recording,
+                                         std::function<void(const std::string&)> caption) override {
     return std::make_unique<TRun>(connection_, session, *transport_, settings_, recording,
                                   std::move(caption),
                                   [](const std::string& line) { std::cout << line << std::endl; });
@@ -86,13 +85,17 @@ std::unique_ptr<TNetplaySide> OpenNetplay(const TNetplayOptions& options) {
       throw EUsage("--code, --input-delay and --server go with --host or --join");
     return nullptr;
   }
-  if (options.join && !options.code) throw EUsage("--join needs --code CODE, the code the host shows");
+  if (options.join && !options.code)
+    throw EUsage("--join needs --code CODE, the code the host shows");
   if (options.server && (options.listen ? !options.listen->empty() : !options.join->empty()))
-    throw EUsage("with --server, --host takes no PORT and --join no HOST: the server brings the games together");
+    throw EUsage(
+        "with --server, --host takes no PORT and --join no HOST: the server brings the games "
+        "together");
   if (options.join && options.join->empty() && !options.server)
     throw EUsage("--join needs HOST, HOST:PORT or [IPV6]:PORT, or --server URL");
   TNetplaySettings settings;
-  const auto code = options.code ? NormalSessionCode(*options.code) : NormalSessionCode(NewSessionCode());
+  const auto code =
+      options.code ? NormalSessionCode(*options.code) : NormalSessionCode(NewSessionCode());
   if (!code) throw EUsage("--code needs the eight letters and digits the host shows, as K7QM-3XPH");
   settings.Code = *code;
   if (options.input_delay) settings.InputDelay = *options.input_delay;
@@ -103,9 +106,10 @@ std::unique_ptr<TNetplaySide> OpenNetplay(const TNetplayOptions& options) {
 
   std::unique_ptr<TUdpTransport> transport;
   if (options.listen) {
-    const auto port = options.listen->empty()
-                          ? kDefaultNetplayPort
-                          : static_cast<std::uint16_t>(WholeNumber("--host", *options.listen, 1, 65535));
+    const auto port =
+        options.listen->empty()
+            ? kDefaultNetplayPort
+            : static_cast<std::uint16_t>(WholeNumber("--host", *options.listen, 1, 65535));
     transport = TUdpTransport::Listen(port);
     ShowCode(settings.Code);
   } else {

@@ -30,7 +30,8 @@ TCommandLine MakeCommandLine(TWebSocketOptions& options) {
         KeepIn(options.Bind)},
        {"--max-rooms", "N", "at most N rooms at once (default 10000)",
         [&options](const std::string& value) {
-          options.Limits.MaxRooms = static_cast<std::size_t>(WholeNumber("--max-rooms", value, 1, 10'000'000));
+          options.Limits.MaxRooms =
+              static_cast<std::size_t>(WholeNumber("--max-rooms", value, 1, 10'000'000));
         }},
        {"--quiet-seconds", "N", "close a room after N seconds without a message (default 60)",
         [&options](const std::string& value) {
@@ -39,8 +40,8 @@ TCommandLine MakeCommandLine(TWebSocketOptions& options) {
        {"--connections-per-address", "N",
         "at most N connections from one address (default 16; behind a proxy, its limit instead)",
         [&options](const std::string& value) {
-          options.Limits.ConnectionsPerAddress =
-              static_cast<std::size_t>(WholeNumber("--connections-per-address", value, 1, 1'000'000));
+          options.Limits.ConnectionsPerAddress = static_cast<std::size_t>(
+              WholeNumber("--connections-per-address", value, 1, 1'000'000));
         }}});
 }
 

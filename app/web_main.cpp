@@ -182,8 +182,8 @@ EMSCRIPTEN_KEEPALIVE const char* twinfire_watch(const char* text, const char* na
     page.session.reset();
     page.replay.reset();
     page.timeline = std::move(timeline);
-    page.replay = std::make_unique<TReplaySession>(std::make_unique<TSdlHost>(Canvas()),
-                                                   *page.timeline);
+    page.replay =
+        std::make_unique<TReplaySession>(std::make_unique<TSdlHost>(Canvas()), *page.timeline);
     Loop(true);  // also after a game over the network stopped
     page.answer.clear();
   } catch (const std::exception& error) {

@@ -54,7 +54,8 @@ class TWebSocketMeeting {
     std::vector<std::uint8_t>& incoming = found->second.Incoming;
     // A text message is none of ours: given as nothing, the meeting refuses it.
     if (lws_frame_is_binary(socket))
-      incoming.insert(incoming.end(), bytes, bytes + std::min(size, kMaxWireMessage + 1 - incoming.size()));
+      incoming.insert(incoming.end(), bytes,
+                      bytes + std::min(size, kMaxWireMessage + 1 - incoming.size()));
     else
       incoming.clear();
     const bool whole = lws_is_final_fragment(socket) && lws_remaining_packet_payload(socket) == 0;
@@ -77,12 +78,14 @@ class TWebSocketMeeting {
       if (!client.Closing) return true;
       const std::string_view reason = ReasonText(*client.Closing);
       lws_close_reason(client.Socket, LWS_CLOSE_STATUS_POLICY_VIOLATION,
-                       reinterpret_cast<unsigned char*>(const_cast<char*>(reason.data())), reason.size());
+                       reinterpret_cast<unsigned char*>(const_cast<char*>(reason.data())),
+                       reason.size());
       return false;
     }
     std::vector<std::uint8_t>& message = client.Outgoing.front();
     const std::size_t size = message.size() - LWS_PRE;
-    if (lws_write(client.Socket, message.data() + LWS_PRE, size, LWS_WRITE_BINARY) < static_cast<int>(size))
+    if (lws_write(client.Socket, message.data() + LWS_PRE, size, LWS_WRITE_BINARY) <
+        static_cast<int>(size))
       return false;
     client.Backlog -= size;
     client.Outgoing.pop_front();
@@ -184,7 +187,8 @@ void ServeMeeting(const TWebSocketOptions& options, std::ostream& events) {
   info.iface = options.Bind ? options.Bind->c_str() : nullptr;
   // An IPv4 address is looked up among the IPv4 addresses only: in an IPv6 socket the
   // library does not find it, and would listen on every address instead.
-  if (options.Bind && options.Bind->find(':') == std::string::npos) info.options |= LWS_SERVER_OPTION_DISABLE_IPV6;
+  if (options.Bind && options.Bind->find(':') == std::string::npos)
+    info.options |= LWS_SERVER_OPTION_DISABLE_IPV6;
   info.protocols = protocols;
   info.gid = -1;
   info.uid = -1;
@@ -196,8 +200,8 @@ void ServeMeeting(const TWebSocketOptions& options, std::ostream& events) {
   // The library's own lines about it are not the server's: the failure is told below.
   lws_set_log_level(0, nullptr);
   lws_context* context = lws_create_context(&info);
-  const std::string where = (options.Bind ? *options.Bind + " " : std::string()) + "port " +
-                            std::to_string(options.Port);
+  const std::string where =
+      (options.Bind ? *options.Bind + " " : std::string()) + "port " + std::to_string(options.Port);
   if (!context) throw std::runtime_error("cannot listen on " + where);
   // An address the machine does not have leaves the server without a listening socket,
   // which the library does not count as a failure.

@@ -12,8 +12,8 @@
 #include "server/meeting.h"
 
 struct TWebSocketOptions {
-  int Port = 0;                       // 0: one the system picks
-  std::optional<std::string> Bind;    // an address; none: every address, IPv6 and IPv4
+  int Port = 0;                     // 0: one the system picks
+  std::optional<std::string> Bind;  // an address; none: every address, IPv6 and IPv4
   TMeetingLimits Limits;
 };
 

@@ -71,9 +71,9 @@ std::vector<TGameState> Play(std::optional<int> delay, bool press) {
   if (delay) {
     host = std::make_unique<TNetplayGame>(game.session, host_end, Settings(ERole::Host, *delay),
                                           TSessionRecording{}, quiet, quiet);
-    joiner = std::make_unique<TNetplayGame>(other.session, joiner_end,
-                                            Settings(ERole::Joiner, *delay), TSessionRecording{},
-                                            quiet, quiet);
+    joiner =
+        std::make_unique<TNetplayGame>(other.session, joiner_end, Settings(ERole::Joiner, *delay),
+                                       TSessionRecording{}, quiet, quiet);
   }
   std::vector<TGameState> states(kLast + 1);
   bool pressed = false;
@@ -87,7 +87,8 @@ std::vector<TGameState> Play(std::optional<int> delay, bool press) {
     game.Frame();
     if (delay) other.Frame();
     const std::int32_t ticks = Ticks(game.form);
-    if (ticks >= 1 && ticks <= kLast + 1) game.form.Save(states[static_cast<std::size_t>(ticks - 1)]);
+    if (ticks >= 1 && ticks <= kLast + 1)
+      game.form.Save(states[static_cast<std::size_t>(ticks - 1)]);
   }
   return states;
 }

@@ -20,7 +20,8 @@ constexpr std::int64_t kFrames = 108000;  // 30 minutes at 60 frame calls a seco
 TInputScript LongRecording() {
   TInputScript script;
   for (std::int64_t part = 0; part * kPropertyFrames < kFrames; ++part) {
-    for (TScriptEvent event : RandomScript(static_cast<std::uint32_t>(part % kPropertyScripts) + 1)) {
+    for (TScriptEvent event :
+         RandomScript(static_cast<std::uint32_t>(part % kPropertyScripts) + 1)) {
       event.Frame += part * kPropertyFrames;
       if (event.Frame < kFrames) script.Events.push_back(event);
     }
@@ -56,7 +57,11 @@ void BM_Seek(benchmark::State& state) {
 }
 // The start, the busiest moment of the level, the middle and the end, each the last
 // frame call before a snapshot.
-BENCHMARK(BM_Seek)->Arg(59)->Arg(2519)->Arg(kFrames / 2 + 59)->Arg(kFrames - 1)
+BENCHMARK(BM_Seek)
+    ->Arg(59)
+    ->Arg(2519)
+    ->Arg(kFrames / 2 + 59)
+    ->Arg(kFrames - 1)
     ->Unit(benchmark::kMillisecond);
 
 // A tick of the window playing at `speed` times: the frame calls in between played

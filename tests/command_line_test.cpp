@@ -45,8 +45,11 @@ TEST(CommandLine, AValueThatMayBeLeftOutIsTakenOnlyWhereItIsGiven) {
   const struct {
     std::vector<const char*> args;
     std::optional<std::string> port;
-  } cases[] = {{{"--host"}, ""}, {{"--host", "5000"}, "5000"}, {{"--host", "--fast"}, ""},
-               {{"--fast", "--host", "x"}, "x"}, {{"--fast"}, std::nullopt}};
+  } cases[] = {{{"--host"}, ""},
+               {{"--host", "5000"}, "5000"},
+               {{"--host", "--fast"}, ""},
+               {{"--fast", "--host", "x"}, "x"},
+               {{"--fast"}, std::nullopt}};
   for (const auto& c : cases) {
     port.reset();
     std::vector<const char*> args = c.args;

@@ -94,7 +94,8 @@ TEST(GameValue, AStateSavedOverAnotherIsTheStateSavedAfresh) {
   THeadlessGame level, other;
   TScriptPlayer play_level(level.host, level.session, LevelScript());
   for (int frame = 0; frame < 1200; ++frame) play_level.Frame();
-  const TFrameInput firing = {{false, false, false, false, true}, {false, false, false, false, true}};
+  const TFrameInput firing = {{false, false, false, false, true},
+                              {false, false, false, false, true}};
   for (int frame = 0; frame < 60; ++frame) other.form.Frame(firing);
   TGameState reused, fresh;
   level.form.Save(reused);

@@ -1,12 +1,12 @@
 // The messages two games exchange: each comes back from its bytes as it was, and bytes
 // that are not exactly one well-formed message come back as nothing.
-#include "netplay/codec.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "netplay/codec.h"
 
 namespace {
 
@@ -41,10 +41,9 @@ TEST(NetplayCodec, EveryMessageComesBackAsItWas) {
   welcome.Kind = EMessage::Welcome;
   TInputs full = SomeInputs();
   full.Controls.assign(kMaxInputs, TPlaneControls{true, true, true, true, true});
-  for (const TMessage& message :
-       std::vector<TMessage>{SomeIntro(EMessage::Hello), SomeIntro(EMessage::Challenge), proof,
-                             welcome, TRefuse{ERefusal::Fingerprint}, SomeInputs(), full,
-                             TInputs{}, TBye{9}}) {
+  for (const TMessage& message : std::vector<TMessage>{
+           SomeIntro(EMessage::Hello), SomeIntro(EMessage::Challenge), proof, welcome,
+           TRefuse{ERefusal::Fingerprint}, SomeInputs(), full, TInputs{}, TBye{9}}) {
     const auto bytes = EncodeMessage(message);
     ASSERT_LE(bytes.size(), kMaxDatagram);
     const auto decoded = DecodeMessage(bytes);
@@ -85,8 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         TRejection{"more_inputs_than_sent", [](auto& b) { b[kCount] = 200; }},
         TRejection{"a_control_bit_that_is_none", [](auto& b) { b[kControls] |= 0x20; }},
         TRejection{"a_frame_near_wrapping", [](auto& b) { b[kFirst + 3] = 0x80; }},
-        TRejection{"longer_than_a_datagram",
-                   [](auto& b) { b.resize(kMaxDatagram + 1, 0); }},
+        TRejection{"longer_than_a_datagram", [](auto& b) { b.resize(kMaxDatagram + 1, 0); }},
         TRejection{"refusal_0", [](auto& b) { b[1] = 0; }, TRefuse{}},
         TRejection{"refusal_past_the_last", [](auto& b) { b[1] = 6; }, TRefuse{}},
         TRejection{"proof_cut_short", [](auto& b) { b.pop_back(); }, TProof{}},

@@ -100,18 +100,17 @@ TEST_P(NetplayPairing, PairedOnlyByTheSameCodeGameAndBuild) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NetplayPairing,
-    ::testing::Values(
-        TPairingCase{"same", kTestCode, kTestGame, false, nullptr, nullptr},
-        TPairingCase{"wrong_code", "K7QM3XPJ", kTestGame, false, "wrong session code",
-                     "wrong session code"},
-        TPairingCase{"other_game_version", kTestCode, "1.0.1", false,
-                     "game version 1.0.1 here, 1.0.0 there",
-                     "game version 1.0.0 here, 1.0.1 there"},
-        TPairingCase{"other_build", kTestCode, kTestGame, true,
-                     "the two builds play the game differently (their determinism "
-                     "fingerprints differ)",
-                     "the two builds play the game differently (their determinism "
-                     "fingerprints differ)"}),
+    ::testing::Values(TPairingCase{"same", kTestCode, kTestGame, false, nullptr, nullptr},
+                      TPairingCase{"wrong_code", "K7QM3XPJ", kTestGame, false, "wrong session code",
+                                   "wrong session code"},
+                      TPairingCase{"other_game_version", kTestCode, "1.0.1", false,
+                                   "game version 1.0.1 here, 1.0.0 there",
+                                   "game version 1.0.0 here, 1.0.1 there"},
+                      TPairingCase{"other_build", kTestCode, kTestGame, true,
+                                   "the two builds play the game differently (their determinism "
+                                   "fingerprints differ)",
+                                   "the two builds play the game differently (their determinism "
+                                   "fingerprints differ)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NetplayPairing, AnotherProtocolIsRefusedSayingSo) {
@@ -126,11 +125,10 @@ TEST(NetplayPairing, AnotherProtocolIsRefusedSayingSo) {
   const auto answer = stranger.Poll();
   ASSERT_TRUE(answer.has_value());
   EXPECT_TRUE(DecodeMessage(answer->Bytes) == TMessage(TRefuse{ERefusal::Protocol}));
-  EXPECT_EQ(host.net->TakeNotices(), std::vector<std::string>{"refused a joiner: netplay protocol " +
-                                                              std::to_string(kProtocolVersion) +
-                                                              " here, " +
-                                                              std::to_string(kProtocolVersion + 1) +
-                                                              " there"});
+  EXPECT_EQ(host.net->TakeNotices(),
+            std::vector<std::string>{"refused a joiner: netplay protocol " +
+                                     std::to_string(kProtocolVersion) + " here, " +
+                                     std::to_string(kProtocolVersion + 1) + " there"});
 }
 
 TEST(NetplayPairing, AHostPairsOnceAndAnswersFewHellosASecond) {

@@ -102,15 +102,14 @@ TEST_P(NetplayLink, BothSidesRecordOneGameThatTheRunnerPlaysAgain) {
       << c.name << ": the runner plays the recording otherwise";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Conditions, NetplayLink,
-    ::testing::Values(TLinkCase{"perfect", {}, 0, 0, 0, false},
-                      TLinkCase{"near", {50, 10, 0.02, 0}, 1, 0, 10},
-                      TLinkCase{"far", {150, 0, 0, 0}, 2, 0, 20},
-                      TLinkCase{"reordering", {30, 25, 0, 0}, 3, 0, 10},
-                      TLinkCase{"duplicating", {40, 5, 0, 0.3}, 4, 0, 10},
-                      TLinkCase{"heavy_loss", {40, 5, 0.2, 0}, 5, 0, 30},
-                      TLinkCase{"drifting_clocks", {20, 2, 0, 0}, 6, 10, 20}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Conditions, NetplayLink,
+                         ::testing::Values(TLinkCase{"perfect", {}, 0, 0, 0, false},
+                                           TLinkCase{"near", {50, 10, 0.02, 0}, 1, 0, 10},
+                                           TLinkCase{"far", {150, 0, 0, 0}, 2, 0, 20},
+                                           TLinkCase{"reordering", {30, 25, 0, 0}, 3, 0, 10},
+                                           TLinkCase{"duplicating", {40, 5, 0, 0.3}, 4, 0, 10},
+                                           TLinkCase{"heavy_loss", {40, 5, 0.2, 0}, 5, 0, 30},
+                                           TLinkCase{"drifting_clocks", {20, 2, 0, 0}, 6, 10, 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

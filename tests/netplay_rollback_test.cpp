@@ -1,13 +1,12 @@
 // The rollback alone, on one game: it predicts at most eight frames, and once the other
 // plane's real controls come, the game is where a game played with them all along is.
-#include "netplay/rollback.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
 #include "headless_game.h"
+#include "netplay/rollback.h"
 
 namespace {
 
@@ -65,7 +64,8 @@ TEST(NetplayRollback, EveryConfirmedStateIsTheStateOfTheGamePlayedStraight) {
   TRollback rollback(game.form, &TFrameInput::Player1, 2);
   std::int64_t confirmed = 0;
   std::optional<std::int64_t> first_different;
-  rollback.OnConfirmed = [&](std::int64_t frame, const TFrameInput& input, const TGameState& state) {
+  rollback.OnConfirmed = [&](std::int64_t frame, const TFrameInput& input,
+                             const TGameState& state) {
     straight.form.Frame(input);
     TGameState expected;
     straight.form.Save(expected);
@@ -77,7 +77,8 @@ TEST(NetplayRollback, EveryConfirmedStateIsTheStateOfTheGamePlayedStraight) {
     if (frame >= kLate) rollback.AddRemote(frame - kLate, {&remote[frame - kLate], 1});
     rollback.Settle();
   }
-  EXPECT_FALSE(first_different) << "the confirmed state differs first at frame " << *first_different;
+  EXPECT_FALSE(first_different) << "the confirmed state differs first at frame "
+                                << *first_different;
   EXPECT_GT(rollback.Replayed(), 0);
   EXPECT_GT(confirmed, kFrames - 2 * kLate);
 }

@@ -1,9 +1,9 @@
 // The round trip read from acknowledgements: the time from a frame's input going out
 // first to the other side saying it has it, smoothed, and nothing from acknowledgements
 // of nothing new.
-#include "netplay/round_trip.h"
-
 #include <gtest/gtest.h>
+
+#include "netplay/round_trip.h"
 
 namespace {
 

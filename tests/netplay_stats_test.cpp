@@ -1,11 +1,12 @@
 // The figures a side prints as its game ends: the corrections' depths summed up right,
 // and over a lossy simulated link the counts agree with what the rollback did.
+#include "netplay/netplay_stats.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "netplay/netplay_stats.h"
 #include "netplay/test_peer.h"
 
 namespace {
@@ -59,7 +60,8 @@ TEST(NetplayStats, CountWhatTheRunningGameDidOverALossyLink) {
                 static_cast<double>(rollback.Replayed()), 1e-6);
     EXPECT_LE(stats.MaxDepth(), TRollback::kMaxPrediction);
     EXPECT_NEAR(stats.Seconds(), static_cast<double>(stats.Frames() + stats.Waited()) / 60, 0.5);
-    EXPECT_EQ(stats.Summary().rfind("netplay: " + std::to_string(stats.Frames()) + " frames in ", 0), 0u)
+    EXPECT_EQ(
+        stats.Summary().rfind("netplay: " + std::to_string(stats.Frames()) + " frames in ", 0), 0u)
         << stats.Summary();
   }
   // What one sends the other receives, less what the link lost (2 %) or still carries.

@@ -1,11 +1,11 @@
 // Datagrams over UDP on the loopback, both ways, in IPv4 and IPv6, and the addresses
 // a player types.
-#include "udp/udp_transport.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
+
+#include "udp/udp_transport.h"
 
 namespace {
 

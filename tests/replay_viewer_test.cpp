@@ -25,7 +25,8 @@ namespace {
 std::uint64_t Hash(const TSurface& surface) {
   std::uint64_t hash = 1469598103934665603ull;
   for (int y = 0; y < surface.Height(); ++y)
-    for (int x = 0; x < surface.Width(); ++x) hash = (hash ^ surface.Pixel(x, y)) * 1099511628211ull;
+    for (int x = 0; x < surface.Width(); ++x)
+      hash = (hash ^ surface.Pixel(x, y)) * 1099511628211ull;
   return hash;
 }
 
@@ -40,8 +41,7 @@ std::set<std::int64_t> FramesToCheck(const TInputScript& script) {
   std::set<std::int64_t> frames = {0, 1, 59, 60, 61, 119, 120, 1234, 2999, last - 1, last};
   for (std::int64_t frame = 1000; frame < 1100; ++frame) frames.insert(frame);
   for (const TScriptEvent& event : script.Events)
-    if (event.Kind == TScriptEvent::EKind::Unready)
-      frames.insert({event.Frame, event.Frame + 1});
+    if (event.Kind == TScriptEvent::EKind::Unready) frames.insert({event.Frame, event.Frame + 1});
   std::erase_if(frames, [last](std::int64_t frame) { return frame > last; });
   return frames;
 }
@@ -123,7 +123,7 @@ TEST(ReplayClock, SpeedsFromAQuarterToEightTimes) {
     int faster, slower;
     const char* speed;
     std::int64_t frames_in_16_ticks;
-  } cases[] = {{0, 0, "1x", 16},   {1, 0, "2x", 32},  {3, 0, "8x", 128}, {9, 0, "8x", 128},
+  } cases[] = {{0, 0, "1x", 16},  {1, 0, "2x", 32},  {3, 0, "8x", 128}, {9, 0, "8x", 128},
                {0, 1, "1/2x", 8}, {0, 2, "1/4x", 4}, {0, 9, "1/4x", 4}, {2, 1, "2x", 32}};
   for (const auto& c : cases) {
     TReplayClock clock(100000);
@@ -174,18 +174,18 @@ TEST_F(WatchingWindow, KeysSeekPauseAndChangeTheSpeed) {
     std::int64_t frame;
     bool paused;
   } presses[] = {
-      {0x20, false, 0, true},       // Space: paused at the start
-      {0x27, false, 300, true},     // Right: 5 s on
-      {0x27, true, 301, true},      // Shift+Right: a frame
-      {0x25, true, 300, true},      // Shift+Left
-      {0x21, false, 3900, true},    // Page Up: 60 s
-      {0x22, false, 300, true},     // Page Down
-      {0x23, false, 5999, true},    // End
-      {0x25, false, 5699, true},    // Left: 5 s back
-      {0x24, false, 0, true},       // Home
-      {'X', false, 0, true},        // the players' keys do nothing
-      {0x26, false, 0, true},       // Up
-      {0x20, false, 0, false},      // Space: playing
+      {0x20, false, 0, true},     // Space: paused at the start
+      {0x27, false, 300, true},   // Right: 5 s on
+      {0x27, true, 301, true},    // Shift+Right: a frame
+      {0x25, true, 300, true},    // Shift+Left
+      {0x21, false, 3900, true},  // Page Up: 60 s
+      {0x22, false, 300, true},   // Page Down
+      {0x23, false, 5999, true},  // End
+      {0x25, false, 5699, true},  // Left: 5 s back
+      {0x24, false, 0, true},     // Home
+      {'X', false, 0, true},      // the players' keys do nothing
+      {0x26, false, 0, true},     // Up
+      {0x20, false, 0, false},    // Space: playing
   };
   // The window opened playing: Space pauses it where it is, at the start.
   for (const auto& press : presses) {

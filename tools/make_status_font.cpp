@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "io/save_file.h"
 #include "engine/status_font.h"
+#include "io/save_file.h"
 #include "ttf_glyphs.h"
 
 namespace {

@@ -53,7 +53,8 @@ TCommandLine::EAction TCommandLine::Parse(int argc, const char* const* argv) con
     if (option == options_.end()) throw EUsage("unknown option " + Quoted(arg, kLongestQuoted));
     if (!given.insert(option->Name).second)
       throw EUsage(std::string(arg) + " is given more than once");
-    if (option->Value.empty() || (option->ValueOptional && (i + 1 == argc || IsOption(argv[i + 1])))) {
+    if (option->Value.empty() ||
+        (option->ValueOptional && (i + 1 == argc || IsOption(argv[i + 1])))) {
       option->Take("");
       continue;
     }

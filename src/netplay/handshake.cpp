@@ -18,8 +18,8 @@ THandshake::THandshake(const TNetplaySettings& settings)
       last_sent_ms_(kNever) {
   if (settings_.Role == ERole::Joiner) {
     peer_ = settings_.Host;
-    last_sent_ = EncodeMessage(TIntro{EMessage::Hello, kProtocolVersion, settings_.Game,
-                                      settings_.Fingerprint, nonce_});
+    last_sent_ = EncodeMessage(
+        TIntro{EMessage::Hello, kProtocolVersion, settings_.Game, settings_.Fingerprint, nonce_});
   }
 }
 
@@ -40,8 +40,8 @@ void THandshake::Tick(std::int64_t now_ms, std::vector<TDatagram>& out) {
 
 std::vector<std::string> THandshake::TakeNotices() { return std::exchange(notices_, {}); }
 
-void THandshake::HostReceive(const TMessage& message, const std::string& from,
-                             std::int64_t now_ms, std::vector<TDatagram>& out) {
+void THandshake::HostReceive(const TMessage& message, const std::string& from, std::int64_t now_ms,
+                             std::vector<TDatagram>& out) {
   const auto* intro = std::get_if<TIntro>(&message);
   const auto* proof = std::get_if<TProof>(&message);
   if (intro && intro->Kind != EMessage::Hello) intro = nullptr;
@@ -71,8 +71,9 @@ void THandshake::HostReceive(const TMessage& message, const std::string& from,
     // Otherwise the challenge tells it what differs; it takes no proof, nor the place
     // of a joiner whose proof is on its way.
     if (reason) {
-      out.push_back({from, EncodeMessage(TIntro{EMessage::Challenge, kProtocolVersion,
-                                                settings_.Game, settings_.Fingerprint, NewNonce()})});
+      out.push_back(
+          {from, EncodeMessage(TIntro{EMessage::Challenge, kProtocolVersion, settings_.Game,
+                                      settings_.Fingerprint, NewNonce()})});
       return;
     }
     // One joiner at a time: another is busy-refused until the proof is late.
@@ -114,8 +115,8 @@ void THandshake::JoinerReceive(const TMessage& message, std::vector<TDatagram>& 
     }
     challenged_ = true;
     their_nonce_ = intro->Nonce;
-    last_sent_ =
-        EncodeMessage(TProof{EMessage::Proof, Proof(code_key_, ERole::Joiner, nonce_, their_nonce_)});
+    last_sent_ = EncodeMessage(
+        TProof{EMessage::Proof, Proof(code_key_, ERole::Joiner, nonce_, their_nonce_)});
     out.push_back({peer_, last_sent_});
   } else if (const auto* proof = std::get_if<TProof>(&message)) {
     if (proof->Kind == EMessage::Welcome && challenged_ &&

@@ -53,10 +53,10 @@ class THandshake {
   TKey code_key_;
   TNonce nonce_;  // this side's; the host's, of its latest challenge
   TNonce their_nonce_{};
-  std::string peer_;  // the host's: whom its latest challenge went to
+  std::string peer_;                     // the host's: whom its latest challenge went to
   std::vector<std::uint8_t> last_sent_;  // the joiner's: sent again until answered
   std::int64_t last_sent_ms_ = 0;
-  bool challenged_ = false;  // the host's: a challenge waits for its proof
+  bool challenged_ = false;         // the host's: a challenge waits for its proof
   std::int64_t challenged_ms_ = 0;  // the host's: since when
   std::int64_t second_ = -1;
   int answers_ = 0;  // this second

@@ -36,7 +36,7 @@ enum class EMessage : std::uint8_t {
 struct TIntro {
   EMessage Kind = EMessage::Hello;
   std::uint16_t Protocol = kProtocolVersion;
-  std::string Game;    // the game's version, at most kMaxGameVersion bytes
+  std::string Game;       // the game's version, at most kMaxGameVersion bytes
   TDigest Fingerprint{};  // of a short simulated run: the build plays the same game
   TNonce Nonce{};
 

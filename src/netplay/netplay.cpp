@@ -65,8 +65,8 @@ void TNetplay::ReceiveSealed(std::span<const std::uint8_t> bytes, std::int64_t n
 void TNetplay::TakeInputs(const TInputs& inputs, bool newest, std::int64_t now_ms) {
   rollback_.AddRemote(inputs.First, inputs.Controls);
   // Never more than was sent: what is acknowledged is forgotten.
-  acknowledged_ = std::max(acknowledged_, std::min<std::int64_t>(inputs.Received,
-                                                                  rollback_.Local().End()));
+  acknowledged_ =
+      std::max(acknowledged_, std::min<std::int64_t>(inputs.Received, rollback_.Local().End()));
   rollback_.Acknowledged(acknowledged_);
   desync_.Theirs(inputs.HashFrames, inputs.Hash);
   round_trip_.Acknowledged(inputs.Received, now_ms);
@@ -171,7 +171,8 @@ void TNetplay::SendInputs(bool focused, std::int64_t now_ms) {
   const std::int64_t first = std::max(acknowledged_, local.First());
   message.First = static_cast<std::uint32_t>(first);
   const std::int64_t end = std::min<std::int64_t>(local.End(), first + kMaxInputs);
-  for (std::int64_t frame = first; frame < end; ++frame) message.Controls.push_back(local.At(frame));
+  for (std::int64_t frame = first; frame < end; ++frame)
+    message.Controls.push_back(local.At(frame));
   round_trip_.Sent(end, now_ms);
   message.HashFrames = desync_.LatestFrames();
   message.Hash = desync_.LatestHash();

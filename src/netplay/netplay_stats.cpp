@@ -17,7 +17,8 @@ void TNetplayStats::Tick(std::int64_t now_ms, bool played, bool kept_time) {
 }
 
 void TNetplayStats::Replayed(std::int64_t frames) {
-  ++depths_[static_cast<std::size_t>(std::clamp<std::int64_t>(frames, 0, TRollback::kMaxPrediction))];
+  ++depths_[static_cast<std::size_t>(
+      std::clamp<std::int64_t>(frames, 0, TRollback::kMaxPrediction))];
 }
 
 void TNetplayStats::Sent(std::size_t bytes) {
@@ -69,8 +70,8 @@ std::string TNetplayStats::Summary() const {
        << " s, waited in " << waited_ << " (" << kept_time_ << " to keep time), " << Corrections()
        << " rollbacks (frames played again: mean " << MeanDepth() << ", p99 "
        << DepthPercentile(0.99) << ", max " << MaxDepth() << "), sent " << rate(sent_)
-       << " datagrams/s " << std::setprecision(2) << rate(sent_bytes_) / 1000
-       << " KB/s, received " << std::setprecision(1) << rate(received_) << " datagrams/s "
-       << std::setprecision(2) << rate(received_bytes_) / 1000 << " KB/s (UDP payload)";
+       << " datagrams/s " << std::setprecision(2) << rate(sent_bytes_) / 1000 << " KB/s, received "
+       << std::setprecision(1) << rate(received_) << " datagrams/s " << std::setprecision(2)
+       << rate(received_bytes_) / 1000 << " KB/s (UDP payload)";
   return line.str();
 }

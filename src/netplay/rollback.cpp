@@ -31,7 +31,8 @@ void TRollback::AddRemote(std::int64_t first, std::span<const TPlaneControls> co
        ++frame) {
     const TPlaneControls& real = controls[static_cast<std::size_t>(frame - first)];
     remote_.Push(real);
-    if (frame < frame_ && played_remote_.At(frame) != real && first_wrong_ < 0) first_wrong_ = frame;
+    if (frame < frame_ && played_remote_.At(frame) != real && first_wrong_ < 0)
+      first_wrong_ = frame;
   }
 }
 

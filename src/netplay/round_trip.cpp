@@ -24,8 +24,8 @@ void TRoundTrip::Acknowledged(std::int64_t received, std::int64_t now_ms) {
   }
   if (!sample) return;
   // An eighth of each new sample, as TCP's smoothed round-trip time.
-  smoothed_eighths_ = smoothed_eighths_ < 0 ? *sample * 8
-                                            : smoothed_eighths_ + *sample - smoothed_eighths_ / 8;
+  smoothed_eighths_ =
+      smoothed_eighths_ < 0 ? *sample * 8 : smoothed_eighths_ + *sample - smoothed_eighths_ / 8;
 }
 
 std::optional<std::int64_t> TRoundTrip::Milliseconds() const {

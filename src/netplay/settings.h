@@ -7,9 +7,9 @@
 
 struct TNetplaySettings {
   ERole Role = ERole::Host;
-  std::string Host;  // the joiner's: the host's address
-  std::string Code;  // normalised (NormalSessionCode)
+  std::string Host;    // the joiner's: the host's address
+  std::string Code;    // normalised (NormalSessionCode)
   int InputDelay = 2;  // frames
-  std::string Game;  // the game's version
+  std::string Game;    // the game's version
   TDigest Fingerprint{};
 };

@@ -56,9 +56,7 @@ class THasher {
     Unsigned(engine.NextSerial);
     for (const std::int32_t value : {state.NextEnemy, state.NextPickup, state.Ticks}) Signed(value);
   }
-  void Final(std::uint8_t* out, std::size_t size) {
-    crypto_generichash_final(&state_, out, size);
-  }
+  void Final(std::uint8_t* out, std::size_t size) { crypto_generichash_final(&state_, out, size); }
 
  private:
   crypto_generichash_state state_;

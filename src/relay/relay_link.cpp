@@ -45,7 +45,8 @@ std::optional<std::vector<std::uint8_t>> TRelayLink::Receive(std::span<const std
     case EWireKind::Error: {
       // The server's own text is shown only as far as it is the reason's: a line of
       // ours, not one a server chose.
-      problem_ = "the meeting server closed the connection: " + std::string(ReasonText(message->Reason));
+      problem_ =
+          "the meeting server closed the connection: " + std::string(ReasonText(message->Reason));
       break;
     }
     default: break;  // a page's WebRTC signalling: this game only relays
@@ -63,8 +64,8 @@ std::optional<std::vector<std::uint8_t>> TRelayLink::KeepAlive(std::int64_t now_
   if (last_sent_ms_ >= 0 && now_ms - last_sent_ms_ < kKeepAliveMs) return std::nullopt;
   last_sent_ms_ = now_ms;
   static constexpr std::string_view kWaiting = "waiting";
-  return Encode(EWireKind::Signal, std::span(reinterpret_cast<const std::uint8_t*>(kWaiting.data()),
-                                             kWaiting.size()));
+  return Encode(EWireKind::Signal,
+                std::span(reinterpret_cast<const std::uint8_t*>(kWaiting.data()), kWaiting.size()));
 }
 
 void TRelayLink::Closed(const std::string& why) {

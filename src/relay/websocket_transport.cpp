@@ -30,8 +30,9 @@ int Callback(lws* socket, lws_callback_reasons reason, void* user, void* in, std
   return transport->Event(socket, reason, in, size);
 }
 
-const lws_protocols kProtocols[] = {{"twinfire-meeting", Callback, 0, kMaxWireMessage, 0, nullptr, 0},
-                                    {nullptr, nullptr, 0, 0, 0, nullptr, 0}};
+const lws_protocols kProtocols[] = {
+    {"twinfire-meeting", Callback, 0, kMaxWireMessage, 0, nullptr, 0},
+    {nullptr, nullptr, 0, 0, 0, nullptr, 0}};
 
 }  // namespace
 
@@ -66,7 +67,8 @@ std::optional<TServerUrl> ParseServerUrl(std::string_view text) {
   if (url.Path.find_first_of(" ?#") != std::string::npos) return std::nullopt;
   url.Port = url.Tls ? 443 : 80;
   if (port.data()) {
-    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos)
+    if (port.empty() || port.size() > 5 ||
+        port.find_first_not_of("0123456789") != std::string_view::npos)
       return std::nullopt;
     url.Port = std::stoi(std::string(port));
     if (url.Port < 1 || url.Port > 65535) return std::nullopt;
@@ -113,7 +115,8 @@ TWebSocketTransport::TWebSocketTransport(const TServerUrl& url, const std::strin
   thread_ = std::thread([this] { Serve(); });
 
   std::unique_lock lock(mutex_);
-  changed_.wait_for(lock, kJoinTimeout, [this] { return link_.Joined() || !link_.Problem().empty(); });
+  changed_.wait_for(lock, kJoinTimeout,
+                    [this] { return link_.Joined() || !link_.Problem().empty(); });
   if (link_.Joined() && link_.Problem().empty()) return;
   const std::string problem = link_.Problem().empty()
                                   ? "no answer from the meeting server " + name_ + " in 10 s"
@@ -222,7 +225,8 @@ int TWebSocketTransport::Event(lws* socket, int reason, void* in, std::size_t si
       return 0;
     case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
       link_.Closed("cannot reach the meeting server " + name_ + ": " +
-                   (in ? std::string(static_cast<const char*>(in), strnlen(static_cast<const char*>(in), 200))
+                   (in ? std::string(static_cast<const char*>(in),
+                                     strnlen(static_cast<const char*>(in), 200))
                        : std::string("no connection")));
       finished_ = true;
       changed_.notify_all();

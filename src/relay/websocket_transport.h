@@ -68,10 +68,10 @@ class TWebSocketTransport : public TTransport {
   mutable std::recursive_mutex mutex_;
   std::condition_variable_any changed_;
   TRelayLink link_;
-  lws* socket_ = nullptr;  // while the WebSocket is open
+  lws* socket_ = nullptr;                           // while the WebSocket is open
   std::deque<std::vector<std::uint8_t>> outgoing_;  // each with the room lws_write wants before it
   std::deque<std::vector<std::uint8_t>> incoming_;
   std::vector<std::uint8_t> message_;  // a message whose fragments are still arriving
-  bool finished_ = false;  // the connection is over
+  bool finished_ = false;              // the connection is over
   bool stopping_ = false, abandoned_ = false;
 };

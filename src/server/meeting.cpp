@@ -34,8 +34,9 @@ void TMeeting::Open(TConnectionId id, const std::string& address, std::int64_t n
   }
   ++per_address_[address];
   connections_.emplace(
-      id, TConnection{address, TTokenBucket(limits_.MessagesPerSecond, limits_.MessageBurst, now_ms),
-                      std::nullopt, EMeetingRole::Host, now_ms});
+      id,
+      TConnection{address, TTokenBucket(limits_.MessagesPerSecond, limits_.MessageBurst, now_ms),
+                  std::nullopt, EMeetingRole::Host, now_ms});
 }
 
 void TMeeting::Receive(TConnectionId id, std::span<const std::uint8_t> bytes, std::int64_t now_ms,

@@ -40,8 +40,8 @@ struct TMeetingOutput {
     TConnectionId Who;
     ECloseReason Reason;
   };
-  std::vector<TSend> Sends;    // in order, each before any close of its connection
-  std::vector<TClose> Closes;  // the meeting has forgotten these connections already
+  std::vector<TSend> Sends;         // in order, each before any close of its connection
+  std::vector<TClose> Closes;       // the meeting has forgotten these connections already
   std::vector<std::string> Events;  // "room 1f3a9c0e: paired"
 };
 
@@ -77,8 +77,8 @@ class TMeeting {
     std::int64_t HeardMs = 0;
   };
 
-  void Join(TConnectionId id, TConnection& connection, const TWireMessage& join, std::int64_t now_ms,
-            TMeetingOutput& out);
+  void Join(TConnectionId id, TConnection& connection, const TWireMessage& join,
+            std::int64_t now_ms, TMeetingOutput& out);
   // Sends the Error, forgets the connection and tells its room.
   void Refuse(TConnectionId id, ECloseReason reason, TMeetingOutput& out);
   void Forget(TConnectionId id, TMeetingOutput& out);

@@ -58,8 +58,7 @@ std::optional<TWireMessage> DecodeWire(std::span<const std::uint8_t> bytes) {
       message.Payload.assign(rest.begin(), rest.end());
       break;
     case static_cast<std::uint8_t>(EWireKind::Error):
-      if (rest.empty() || !KnownReason(rest[0]) ||
-          !PayloadFits(EWireKind::Error, rest.size() - 1))
+      if (rest.empty() || !KnownReason(rest[0]) || !PayloadFits(EWireKind::Error, rest.size() - 1))
         return std::nullopt;
       message.Reason = static_cast<ECloseReason>(rest[0]);
       message.Payload.assign(rest.begin() + 1, rest.end());
@@ -79,7 +78,9 @@ std::vector<std::uint8_t> EncodeWire(const TWireMessage& message) {
       std::copy(message.Room.begin(), message.Room.end(), bytes.begin() + 2);
       break;
     case EWireKind::Joined: bytes.push_back(message.Peers); break;
-    case EWireKind::Error: bytes.push_back(static_cast<std::uint8_t>(message.Reason)); [[fallthrough]];
+    case EWireKind::Error:
+      bytes.push_back(static_cast<std::uint8_t>(message.Reason));
+      [[fallthrough]];
     case EWireKind::Signal:
     case EWireKind::Relay:
       bytes.insert(bytes.end(), message.Payload.begin(), message.Payload.end());

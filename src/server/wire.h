@@ -25,14 +25,14 @@ enum class EMeetingRole : std::uint8_t { Host = 1, Joiner = 2 };
 
 // Why the server closes a client; the Error message's reason byte.
 enum class ECloseReason : std::uint8_t {
-  Malformed = 1,      // not a message a client may send, or out of turn
-  RoomFull = 2,       // the room has its two peers
-  RoleTaken = 3,      // the room has a peer in that role already
-  ServerFull = 4,     // no room for another room
-  TooFast = 5,        // more messages than the rate allows
+  Malformed = 1,           // not a message a client may send, or out of turn
+  RoomFull = 2,            // the room has its two peers
+  RoleTaken = 3,           // the room has a peer in that role already
+  ServerFull = 4,          // no room for another room
+  TooFast = 5,             // more messages than the rate allows
   TooManyConnections = 6,  // from that address
-  Quiet = 7,          // nothing heard for the quiet time
-  Backlog = 8,        // it reads what it is sent too slowly (the server program's own)
+  Quiet = 7,               // nothing heard for the quiet time
+  Backlog = 8,             // it reads what it is sent too slowly (the server program's own)
 };
 
 // A room's name: a hash of the session code that only the clients know.
@@ -45,11 +45,11 @@ constexpr std::size_t kMaxWireMessage = 1 + kMaxSignal;
 
 struct TWireMessage {
   EWireKind Kind = EWireKind::Join;
-  EMeetingRole Role = EMeetingRole::Host;                   // Join
-  TRoomId Room{};                             // Join
-  std::uint8_t Peers = 0;                     // Joined: 1 or 2
+  EMeetingRole Role = EMeetingRole::Host;         // Join
+  TRoomId Room{};                                 // Join
+  std::uint8_t Peers = 0;                         // Joined: 1 or 2
   ECloseReason Reason = ECloseReason::Malformed;  // Error
-  std::vector<std::uint8_t> Payload;          // Signal, Relay (not empty); Error: its text
+  std::vector<std::uint8_t> Payload;              // Signal, Relay (not empty); Error: its text
 
   bool operator==(const TWireMessage&) const = default;
 };

@@ -1,8 +1,7 @@
 #include "udp/udp_transport.h"
 
-#include <asio.hpp>
-
 #include <array>
+#include <asio.hpp>
 #include <charconv>
 #include <stdexcept>
 
@@ -16,7 +15,8 @@ constexpr std::size_t kReceiveBuffer = 2048;
 std::string Text(const udp::endpoint& endpoint) {
   const asio::ip::address address = endpoint.address();
   const std::string port = std::to_string(endpoint.port());
-  return address.is_v6() ? "[" + address.to_string() + "]:" + port : address.to_string() + ":" + port;
+  return address.is_v6() ? "[" + address.to_string() + "]:" + port
+                         : address.to_string() + ":" + port;
 }
 
 // The endpoint that Text named; none for any other text.
@@ -54,7 +54,8 @@ std::optional<THostAndPort> ParseHostAndPort(std::string_view text) {
       if (port.empty()) return std::nullopt;
     }
   } else if (const std::size_t colon = text.find(':');
-             colon != std::string_view::npos && text.find(':', colon + 1) == std::string_view::npos) {
+             colon != std::string_view::npos &&
+             text.find(':', colon + 1) == std::string_view::npos) {
     parsed.Host = text.substr(0, colon);
     port = text.substr(colon + 1);
     if (port.empty()) return std::nullopt;

@@ -11,8 +11,7 @@ constexpr int kSlowest = 1, kFastest = 32;  // in quarter frame calls per tick
 std::string Time(std::int64_t frame) {
   const std::int64_t hundredths = frame * 100 / TReplayClock::kFramesPerSecond;
   char text[32];
-  std::snprintf(text, sizeof text, "%lld:%02lld.%02lld",
-                static_cast<long long>(hundredths / 6000),
+  std::snprintf(text, sizeof text, "%lld:%02lld.%02lld", static_cast<long long>(hundredths / 6000),
                 static_cast<long long>(hundredths / 100 % 60),
                 static_cast<long long>(hundredths % 100));
   return text;

@@ -7,8 +7,8 @@
 namespace {
 
 // The keys, by their virtual-key codes.
-constexpr std::uint16_t kShift = 0x10, kSpace = 0x20, kPageUp = 0x21, kPageDown = 0x22,
-                        kEnd = 0x23, kHome = 0x24, kLeft = 0x25, kRight = 0x27, kPadPlus = 0x6B,
+constexpr std::uint16_t kShift = 0x10, kSpace = 0x20, kPageUp = 0x21, kPageDown = 0x22, kEnd = 0x23,
+                        kHome = 0x24, kLeft = 0x25, kRight = 0x27, kPadPlus = 0x6B,
                         kPadMinus = 0x6D, kPlus = 0xBB, kMinus = 0xBD;
 
 constexpr std::int64_t kShortJump = 5 * TReplayClock::kFramesPerSecond;

@@ -15,8 +15,8 @@ namespace {
 constexpr std::uint16_t kPlayed = 1u << 15;
 
 std::array<bool TPlaneControls::*, 5> Controls() {
-  return {&TPlaneControls::Up, &TPlaneControls::Down, &TPlaneControls::Left,
-          &TPlaneControls::Right, &TPlaneControls::Fire};
+  return {&TPlaneControls::Up, &TPlaneControls::Down, &TPlaneControls::Left, &TPlaneControls::Right,
+          &TPlaneControls::Fire};
 }
 
 std::uint16_t Pack(const TFrameInput& input) {

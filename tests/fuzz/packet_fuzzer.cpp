@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> bytes(data, size);
   const auto message = DecodeMessage(bytes);
   if (!message) return 0;
-  if (EncodeMessage(*message) != std::vector<std::uint8_t>(bytes.begin(), bytes.end())) std::abort();
+  if (EncodeMessage(*message) != std::vector<std::uint8_t>(bytes.begin(), bytes.end()))
+    std::abort();
   static std::int64_t now_ms = 0;
   std::vector<TDatagram> out;
   Host().Receive(*message, size % 2 ? "a" : "b", now_ms += 100, out);

@@ -31,7 +31,8 @@ class TSimLink {
     std::string name_;
   };
 
-  TSimLink(TLinkConditions conditions, std::uint64_t seed) : conditions_(conditions), random_(seed) {}
+  TSimLink(TLinkConditions conditions, std::uint64_t seed)
+      : conditions_(conditions), random_(seed) {}
 
   // An end of the link, named by its address.
   TEnd& End(const std::string& name) { return ends_.emplace_back(*this, name); }

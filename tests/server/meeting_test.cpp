@@ -1,12 +1,12 @@
 // The meeting server's rooms, step by step: each case is what connections say and when,
 // and everything the meeting answers, in order.
+#include "server/meeting.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "server/meeting.h"
 
 namespace {
 
@@ -61,18 +61,27 @@ std::vector<std::string> Lines(const TMeetingOutput& out) {
   for (const auto& send : out.Sends) {
     const auto message = DecodeWire(send.Bytes);
     std::string line = std::to_string(send.To) + " <- ";
-    if (!message) line += "undecodable";
-    else if (message->Kind == EWireKind::Joined) line += "joined " + std::to_string(message->Peers);
-    else if (message->Kind == EWireKind::PeerArrived) line += "peer arrived";
-    else if (message->Kind == EWireKind::PeerLeft) line += "peer left";
-    else if (message->Kind == EWireKind::Signal) line += "signal " + std::to_string(message->Payload.size());
-    else if (message->Kind == EWireKind::Relay) line += "relay " + std::to_string(message->Payload.size());
-    else if (message->Kind == EWireKind::Error) line += "error " + std::to_string(static_cast<int>(message->Reason));
-    else line += "kind " + std::to_string(static_cast<int>(message->Kind));
+    if (!message)
+      line += "undecodable";
+    else if (message->Kind == EWireKind::Joined)
+      line += "joined " + std::to_string(message->Peers);
+    else if (message->Kind == EWireKind::PeerArrived)
+      line += "peer arrived";
+    else if (message->Kind == EWireKind::PeerLeft)
+      line += "peer left";
+    else if (message->Kind == EWireKind::Signal)
+      line += "signal " + std::to_string(message->Payload.size());
+    else if (message->Kind == EWireKind::Relay)
+      line += "relay " + std::to_string(message->Payload.size());
+    else if (message->Kind == EWireKind::Error)
+      line += "error " + std::to_string(static_cast<int>(message->Reason));
+    else
+      line += "kind " + std::to_string(static_cast<int>(message->Kind));
     lines.push_back(line);
   }
   for (const auto& close : out.Closes)
-    lines.push_back("close " + std::to_string(close.Who) + " for " + std::to_string(static_cast<int>(close.Reason)));
+    lines.push_back("close " + std::to_string(close.Who) + " for " +
+                    std::to_string(static_cast<int>(close.Reason)));
   lines.insert(lines.end(), out.Events.begin(), out.Events.end());
   return lines;
 }
@@ -94,7 +103,8 @@ std::vector<TStep> Then(std::vector<TStep> steps, const std::vector<TStep>& more
   steps.insert(steps.end(), more.begin(), more.end());
   return steps;
 }
-std::vector<std::string> Then(std::vector<std::string> lines, const std::vector<std::string>& more) {
+std::vector<std::string> Then(std::vector<std::string> lines,
+                              const std::vector<std::string>& more) {
   lines.insert(lines.end(), more.begin(), more.end());
   return lines;
 }
@@ -104,7 +114,8 @@ const std::vector<TMeetingCase> kCases = {
      {Open(1), Open(2), Say(2, kJoinA), Say(1, kHostA)},
      {"2 <- joined 1", "room a1000000: opened", "1 <- joined 2", "2 <- peer arrived",
       "room a1000000: paired"},
-     1, 2},
+     1,
+     2},
     {"signals and datagrams pass both ways as they came",
      Then(kPaired, {Say(1, kSignal), Say(2, kSignal), Say(2, kRelay), Say(1, kRelay)}),
      Then(kPairedAnswers, {"2 <- signal 300", "1 <- signal 300", "1 <- relay 40", "2 <- relay 40"}),
@@ -112,7 +123,8 @@ const std::vector<TMeetingCase> kCases = {
     {"a peer alone is heard, and what it sends goes nowhere",
      {Open(1), Say(1, kHostA), Say(1, kSignal, 900), Tick(1800)},
      {"1 <- joined 1", "room a1000000: opened"},
-     1, 1},
+     1,
+     1},
     {"a peer that leaves is heard of, and the last one closes the room",
      Then(kPaired, {Leave(1), Leave(2)}),
      Then(kPairedAnswers, {"2 <- peer left", "room a1000000: a peer left",
@@ -123,61 +135,62 @@ const std::vector<TMeetingCase> kCases = {
      Then(kPairedAnswers, {"1 <- peer left", "room a1000000: a peer left", "3 <- joined 2",
                            "1 <- peer arrived", "room a1000000: paired"}),
      1, 2},
-    {"a room with two peers refuses a third",
-     Then(kPaired, {Open(3), Say(3, kHostA)}),
-     Then(kPairedAnswers, {"3 <- error 2", "close 3 for 2"}),
-     1, 2},
+    {"a room with two peers refuses a third", Then(kPaired, {Open(3), Say(3, kHostA)}),
+     Then(kPairedAnswers, {"3 <- error 2", "close 3 for 2"}), 1, 2},
     {"a room refuses a second host",
      {Open(1), Open(2), Say(1, kHostA), Say(2, kHostA)},
      {"1 <- joined 1", "room a1000000: opened", "2 <- error 3", "close 2 for 3"},
+     1,
+     1},
+    {"garbage closes its sender alone", Then(kPaired, {Open(3), Say(3, kGarbage), Say(1, kRelay)}),
+     Then(kPairedAnswers, {"3 <- error 1", "close 3 for 1", "2 <- relay 40"}), 1, 2},
+    {"a peer that sends garbage leaves its room", Then(kPaired, {Say(1, kGarbage)}),
+     Then(kPairedAnswers,
+          {"1 <- error 1", "2 <- peer left", "close 1 for 1", "room a1000000: a peer left"}),
      1, 1},
-    {"garbage closes its sender alone",
-     Then(kPaired, {Open(3), Say(3, kGarbage), Say(1, kRelay)}),
-     Then(kPairedAnswers, {"3 <- error 1", "close 3 for 1", "2 <- relay 40"}),
-     1, 2},
-    {"a peer that sends garbage leaves its room",
-     Then(kPaired, {Say(1, kGarbage)}),
-     Then(kPairedAnswers, {"1 <- error 1", "2 <- peer left", "close 1 for 1", "room a1000000: a peer left"}),
-     1, 1},
-    {"a server's message from a client is malformed",
-     Then(kPaired, {Say(2, kPeerLeft)}),
-     Then(kPairedAnswers, {"2 <- error 1", "1 <- peer left", "close 2 for 1", "room a1000000: a peer left"}),
+    {"a server's message from a client is malformed", Then(kPaired, {Say(2, kPeerLeft)}),
+     Then(kPairedAnswers,
+          {"2 <- error 1", "1 <- peer left", "close 2 for 1", "room a1000000: a peer left"}),
      1, 1},
     {"a signal before joining is out of turn",
      {Open(1), Say(1, kSignal)},
      {"1 <- error 1", "close 1 for 1"},
-     0, 0},
+     0,
+     0},
     {"joining twice is out of turn",
      {Open(1), Say(1, kHostA), Say(1, kHostB)},
      {"1 <- joined 1", "room a1000000: opened", "1 <- error 1", "close 1 for 1",
       "room a1000000: closed, its peers left"},
-     0, 0},
+     0,
+     0},
     {"no more rooms than the limit",
      {Open(1), Open(2), Open(3, "192.0.2.2"), Say(1, kHostA), Say(2, kHostB), Say(3, kHostC)},
      {"1 <- joined 1", "room a1000000: opened", "2 <- joined 1", "room b2000000: opened",
       "3 <- error 4", "close 3 for 4"},
-     2, 2},
+     2,
+     2},
     {"no more connections from one address than the limit",
      {Open(1), Open(2), Open(3), Open(4), Open(5, "2001:db8::1"), Leave(1), Open(6)},
      {"4 <- error 6", "close 4 for 6"},
-     0, 4},
+     0,
+     4},
     {"a burst past the allowance closes its sender; the rate refills it",
      {Open(1), Say(1, kHostA), Say(1, kSignal), Say(1, kSignal), Say(1, kSignal), Open(2),
       Say(2, kHostB), Say(2, kSignal), Say(2, kSignal), Say(2, kSignal), Say(2, kSignal, 100),
       Say(2, kSignal, 100)},
      {"1 <- joined 1", "room a1000000: opened", "2 <- joined 1", "room b2000000: opened",
       "2 <- error 5", "close 2 for 5", "room b2000000: closed, its peers left"},
-     1, 1},
+     1,
+     1},
     {"a quiet room closes with both its peers, and so does a connection that joins nothing",
      Then(kPaired, {Open(3), Say(1, kRelay, 500), Tick(1499), Tick(1500)}),
-     Then(kPairedAnswers, {"2 <- relay 40", "3 <- error 7", "close 3 for 7", "1 <- error 7",
-                           "2 <- error 7", "close 1 for 7", "close 2 for 7",
-                           "room a1000000: closed, quiet for 1 s"}),
+     Then(kPairedAnswers,
+          {"2 <- relay 40", "3 <- error 7", "close 3 for 7", "1 <- error 7", "2 <- error 7",
+           "close 1 for 7", "close 2 for 7", "room a1000000: closed, quiet for 1 s"}),
      0, 0},
     {"what a closed connection still sends is passed over",
      Then(kPaired, {Open(3), Say(3, kGarbage), Say(3, kHostA), Leave(3)}),
-     Then(kPairedAnswers, {"3 <- error 1", "close 3 for 1"}),
-     1, 2},
+     Then(kPairedAnswers, {"3 <- error 1", "close 3 for 1"}), 1, 2},
 };
 
 TEST(ServerMeeting, AnswersEachCaseOfTheTable) {

@@ -1,5 +1,7 @@
 // A game's side of a room: what the server's messages mean to it, when it keeps its
 // room open, and the meeting server's address as a player types it.
+#include "relay/relay_link.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "relay/relay_link.h"
 #include "relay/websocket_transport.h"
 
 namespace {
@@ -21,18 +22,19 @@ TBytes Message(EWireKind kind, TBytes payload = {}, std::uint8_t peers = 0) {
   message.Peers = peers;
   return EncodeWire(message);
 }
-const TBytes kAlone = Message(EWireKind::Joined, {}, 1), kPaired = Message(EWireKind::Joined, {}, 2);
+const TBytes kAlone = Message(EWireKind::Joined, {}, 1),
+             kPaired = Message(EWireKind::Joined, {}, 2);
 const TBytes kArrived = Message(EWireKind::PeerArrived), kLeft = Message(EWireKind::PeerLeft);
 const TBytes kDatagram = {1, 2, 3};
 const TBytes kRelay = Message(EWireKind::Relay, kDatagram);
 const TBytes kOffer = Message(EWireKind::Signal, {'{', '}'});
 
 struct TStep {
-  TBytes From;                          // what the server sends
-  std::int64_t AtMs;                    // then, the clock for the keep-alive
-  std::optional<TBytes> Datagram;       // what the game is handed
-  bool KeepsAlive;                      // a keep-alive is due
-  std::string Problem;                  // how the link stands after it
+  TBytes From;                     // what the server sends
+  std::int64_t AtMs;               // then, the clock for the keep-alive
+  std::optional<TBytes> Datagram;  // what the game is handed
+  bool KeepsAlive;                 // a keep-alive is due
+  std::string Problem;             // how the link stands after it
 };
 
 struct TCase {
@@ -46,16 +48,20 @@ const TCase kCases[] = {
     {"alone, then paired, then alone again",
      {{kAlone, 0, std::nullopt, true, ""},
       {kOffer, 1000, std::nullopt, false, ""},  // a page's signalling: only relayed games here
-      {kRelay, 14999, kDatagram, false, ""},  // relayed before the server said so: the game sorts it out
+      {kRelay, 14999, kDatagram, false,
+       ""},  // relayed before the server said so: the game sorts it out
       {kArrived, 15000, std::nullopt, false, ""},
       {kRelay, 40000, kDatagram, false, ""},
       {kLeft, 40001, std::nullopt, true, ""}}},
     {"paired at once", {{kPaired, 0, std::nullopt, false, ""}, {kRelay, 1, kDatagram, false, ""}}},
     {"a datagram before the server let it in", {{kRelay, 0, std::nullopt, false, kUnknown}}},
-    {"garbage", {{kAlone, 0, std::nullopt, true, ""}, {{0xff, 1}, 1, std::nullopt, false, kUnknown},
-                 {kRelay, 2, std::nullopt, false, kUnknown}}},
-    {"a client's message", {{kAlone, 0, std::nullopt, true, ""},
-                            {TRelayLink(EMeetingRole::Host, {}).Join(), 1, std::nullopt, false, kUnknown}}},
+    {"garbage",
+     {{kAlone, 0, std::nullopt, true, ""},
+      {{0xff, 1}, 1, std::nullopt, false, kUnknown},
+      {kRelay, 2, std::nullopt, false, kUnknown}}},
+    {"a client's message",
+     {{kAlone, 0, std::nullopt, true, ""},
+      {TRelayLink(EMeetingRole::Host, {}).Join(), 1, std::nullopt, false, kUnknown}}},
     {"refused: the server's reason, in the game's words",
      {{EncodeError(ECloseReason::RoleTaken), 0, std::nullopt, false,
        "the meeting server closed the connection: the room has a peer in that role"}}},
@@ -96,8 +102,10 @@ TEST(RelayLink, JoinsAndWrapsDatagrams) {
   ASSERT_TRUE(join);
   EXPECT_EQ(join->Role, EMeetingRole::Joiner);
   EXPECT_EQ(join->Room, room);
-  for (const auto& [size, wraps] : {std::pair{std::size_t{1}, true}, {kMaxRelay, true},
-                                    {kMaxRelay + 1, false}, {std::size_t{0}, false}}) {
+  for (const auto& [size, wraps] : {std::pair{std::size_t{1}, true},
+                                    {kMaxRelay, true},
+                                    {kMaxRelay + 1, false},
+                                    {std::size_t{0}, false}}) {
     const auto wrapped = TRelayLink::Wrap(TBytes(size, 9));
     ASSERT_EQ(wrapped.has_value(), wraps) << size;
     if (wraps) {

@@ -1,12 +1,12 @@
 // The meeting server's decoder: what it reads encodes back to the same bytes, and
 // everything else is refused whole.
+#include "server/wire.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "server/wire.h"
 
 namespace {
 
@@ -69,7 +69,8 @@ TEST(ServerWire, ReadsExactlyTheMessagesOfTheTable) {
 
 TEST(ServerWire, ClientsSendOnlyJoinSignalAndRelay) {
   for (int kind = 1; kind <= 7; ++kind)
-    EXPECT_EQ(FromClient(static_cast<EWireKind>(kind)), kind == 1 || kind == 5 || kind == 6) << kind;
+    EXPECT_EQ(FromClient(static_cast<EWireKind>(kind)), kind == 1 || kind == 5 || kind == 6)
+        << kind;
 }
 
 TEST(ServerWire, AnErrorCarriesItsReasonAndText) {

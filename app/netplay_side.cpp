@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "meeting/room_id.h"
-#include "netplay/netplay_game.h"
+#include "netgame/netplay_game.h"
+#include "netgame/state_hash.h"
 #include "netplay/session_code.h"
-#include "netplay/state_hash.h"
 #include "relay/websocket_transport.h"
 #include "udp/udp_transport.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "netplay/state_hash.h"
+#include "netgame/state_hash.h"
 #include "netplay/transport.h"
 #include "server/wire.h"
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "netgame/netplay_game.h"
 #include "netplay/frame_pace.h"
-#include "netplay/netplay_game.h"
 #include "session/session.h"
 
 class TPageTransport;

@@ -36,7 +36,7 @@ void BM_BusiestFrame(benchmark::State& state) {
   double sprites = 0, most_sprites = 0;
   for (auto _ : state) {
     TBusiestGame game;
-    const TSpriteEngine& engine = game.form.SpriteEngine;
+    const TSpriteEngine& engine = game.form.Game.SpriteEngine;
     Clock::duration level{};
     for (int frame = 0; frame < kBusiestFrames; ++frame) {
       const Clock::time_point start = Clock::now();

@@ -23,8 +23,8 @@ class TBusiestGame {
 
   // Frame `frame` of the level, steered and armed as it goes.
   void Frame(int frame) {
-    Arm(*dynamic_cast<Tplayer1*>(form.SpriteEngine[0]));
-    Arm(*dynamic_cast<Tplayer2*>(form.SpriteEngine[1]));
+    Arm(*dynamic_cast<Tplayer1*>(form.Game.SpriteEngine[0]));
+    Arm(*dynamic_cast<Tplayer2*>(form.Game.SpriteEngine[1]));
     // Across the playfield in 230 frames and up or down it in 220: the two planes
     // go opposite ways and between them cover all of it.
     const bool right = frame / 230 % 2 == 0, up = frame / 220 % 2 == 0;

@@ -32,24 +32,22 @@ struct TLevelGame {
 
 // The busiest frame of a game, with the state 8 frames before it and the input of
 // each frame since.
-template <class TGame>
+template <class TPlayed>
 struct TBusiestMoment {
   TBusiestMoment() {
     std::vector<TFrameInput> inputs;
-    game.form.AddInputListener(this,
-                               [&inputs](const TFrameInput& input) { inputs.push_back(input); });
     std::vector<TGameState> states(kLevelFrames);
     std::size_t most = 0;
     int busiest = kBack;
     for (int frame = 0; frame < kLevelFrames; ++frame) {
       game.Frame(frame);
-      game.form.Save(states[frame]);
+      if (const auto& played = game.form.LastCall().Played) inputs.push_back(*played);
+      game.form.Game.Save(states[frame]);
       if (frame >= kBack && states[frame].Sprites.Sprites.size() > most) {
         most = states[frame].Sprites.Sprites.size();
         busiest = frame;
       }
     }
-    game.form.RemoveInputListener(this);
     now = states[busiest];
     before = states[busiest - kBack];
     for (int i = 0; i < kBack; ++i) again[i] = inputs[busiest - kBack + 1 + i];
@@ -60,22 +58,22 @@ struct TBusiestMoment {
            state.Sprites.DrawOrder.size() * sizeof(std::uint32_t);
   }
 
-  TGame game;
+  TPlayed game;
   TGameState now, before;
   std::array<TFrameInput, kBack> again;
 };
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-template <class TGame>
+template <class TPlayed>
 void BM_SaveAndRestore(benchmark::State& state) {
-  TBusiestMoment<TGame> moment;
+  TBusiestMoment<TPlayed> moment;
   TGameState scratch;
   for (auto _ : state) {
-    moment.game.form.Restore(moment.now);
+    moment.game.form.Game.Restore(moment.now);
     const Clock::time_point start = Clock::now();
-    moment.game.form.Save(scratch);
-    moment.game.form.Restore(moment.before);
+    moment.game.form.Game.Save(scratch);
+    moment.game.form.Game.Restore(moment.before);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
   state.counters["sprites"] = static_cast<double>(moment.now.Sprites.Sprites.size());
@@ -84,19 +82,22 @@ void BM_SaveAndRestore(benchmark::State& state) {
 BENCHMARK(BM_SaveAndRestore<TLevelGame>)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveAndRestore<TBusiestGame>)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-template <class TGame>
+template <class TPlayed>
 void BM_SimulateEightFrames(benchmark::State& state) {
-  TBusiestMoment<TGame> moment;
+  TBusiestMoment<TPlayed> moment;
   for (auto _ : state) {
-    moment.game.form.Restore(moment.before);
+    moment.game.form.Game.Restore(moment.before);
     const Clock::time_point start = Clock::now();
-    for (const TFrameInput& input : moment.again) moment.game.form.Simulate(input);
+    for (const TFrameInput& input : moment.again) moment.game.form.Game.Step(input);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
   // The same frames drawn, for comparison.
-  moment.game.form.Restore(moment.before);
+  moment.game.form.Game.Restore(moment.before);
   const Clock::time_point start = Clock::now();
-  for (const TFrameInput& input : moment.again) moment.game.form.Frame(input);
+  for (const TFrameInput& input : moment.again) {
+    moment.game.form.Game.Step(input);
+    moment.game.form.Game.Draw(*moment.game.form.DXDraw.Surface());
+  }
   state.counters["drawn_us"] = Micros(Clock::now() - start);
 }
 BENCHMARK(BM_SimulateEightFrames<TLevelGame>)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "headless_game.h"
-#include "netplay/netplay_game.h"
-#include "netplay/state_hash.h"
+#include "netgame/netplay_game.h"
+#include "netgame/state_hash.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TNetplaySettings Settings(ERole role, int input_delay) {
 
 std::int32_t Ticks(const TForm1& form) {
   TGameState state;
-  form.Save(state);
+  form.Game.Save(state);
   return state.Ticks;
 }
 
@@ -88,7 +88,7 @@ std::vector<TGameState> Play(std::optional<int> delay, bool press) {
     if (delay) other.Frame();
     const std::int32_t ticks = Ticks(game.form);
     if (ticks >= 1 && ticks <= kLast + 1)
-      game.form.Save(states[static_cast<std::size_t>(ticks - 1)]);
+      game.form.Game.Save(states[static_cast<std::size_t>(ticks - 1)]);
   }
   return states;
 }

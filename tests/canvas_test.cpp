@@ -118,18 +118,15 @@ void PrintTo(const TMissing& missing, std::ostream* out) { *out << missing.name;
 
 class MissingGlyph : public TCanvasTest, public ::testing::WithParamInterface<TMissing> {};
 
-TEST_P(MissingGlyph, IsNamedAndNothingIsDrawnOrReported) {
+TEST_P(MissingGlyph, IsNamedAndNothingIsDrawn) {
   const TMissing& missing = GetParam();
   canvas.Font.Size = missing.points;
-  bool reported = false;
-  canvas.OnTextOut = [&](int, int, TColor, std::string_view) { reported = true; };
   try {
     canvas.TextOut(0, 0, missing.text);
     ADD_FAILURE() << "drawn";
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(), missing.says);
   }
-  EXPECT_FALSE(reported);
   TSurface blank(24, 20);
   blank.Fill(kPaper);
   ExpectSame(surface, blank);

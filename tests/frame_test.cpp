@@ -21,9 +21,9 @@ class Frames : public GameTest {
 
 TEST_F(Frames, BothPlayersExistBeforeTheFirstFrameAndEveryFrameAdvancesTicks) {
   EXPECT_EQ(Engine().Count(), 2u);
-  EXPECT_EQ(form.Ticks(), 0);
+  EXPECT_EQ(form.Game.Ticks(), 0);
   GameTest::Frames(3);
-  EXPECT_EQ(form.Ticks(), 3);
+  EXPECT_EQ(form.Game.Ticks(), 3);
   EXPECT_EQ(host.Presents(), 3);
   EXPECT_EQ(host.Shown().Pixel(100 + 20, 440 + 22), RGB(0, 128, 0));  // what the frame drew
 }
@@ -32,12 +32,12 @@ TEST_F(Frames, AFrameWhoseSurfaceIsLostStopsAtOnce) {
   host.SurfaceLost = true;
   Press("Right");
   GameTest::Frames(5);
-  EXPECT_EQ(form.Ticks(), 0);
+  EXPECT_EQ(form.Game.Ticks(), 0);
   EXPECT_EQ(Engine()[0]->X, 100);
   EXPECT_FALSE(form.DXDraw.LastReady());
   host.SurfaceLost = false;
   Frame();
-  EXPECT_EQ(form.Ticks(), 1);
+  EXPECT_EQ(form.Game.Ticks(), 1);
   EXPECT_EQ(Engine()[0]->X, 102);
 }
 
@@ -59,13 +59,13 @@ TEST_F(Frames, NothingRunsWhileTheApplicationIsInactiveAndTheTimeGapIsForgotten)
   host.Post({THostEvent::EKind::FocusLost});
   host.Clock += 5000;
   GameTest::Frames(10);
-  EXPECT_EQ(form.Ticks(), 1);
+  EXPECT_EQ(form.Game.Ticks(), 1);
   EXPECT_EQ(Engine()[0]->X, 102);
   host.Post({THostEvent::EKind::FocusGained});
   application.ProcessMessages();
   host.Clock += 16;
   Frame();
-  EXPECT_EQ(form.Ticks(), 2);
+  EXPECT_EQ(form.Game.Ticks(), 2);
   EXPECT_EQ(lag, 16);
   EXPECT_EQ(Engine()[0]->X, 104);
 }
@@ -85,7 +85,7 @@ TEST_F(Frames, NoFrameRunsAfterTheDrawingAreaIsFinalised) {
   EXPECT_FALSE(form.DXTimer.Running());
   EXPECT_FALSE(application.HasIdleHandlers());
   GameTest::Frames(3);
-  EXPECT_EQ(form.Ticks(), 1);
+  EXPECT_EQ(form.Game.Ticks(), 1);
 }
 
 TEST_F(Frames, AnErrorEndsItsFrameIsShownAndTheNextFrameRunsNormally) {
@@ -99,10 +99,10 @@ TEST_F(Frames, AnErrorEndsItsFrameIsShownAndTheNextFrameRunsNormally) {
   auto* faulty = new TFaulty(&Engine());
   Frame();
   EXPECT_EQ(errors.str(), "something broke\n");
-  EXPECT_EQ(form.Ticks(), 0);
+  EXPECT_EQ(form.Game.Ticks(), 0);
   faulty->fail = false;
   Frame();
-  EXPECT_EQ(form.Ticks(), 1);
+  EXPECT_EQ(form.Game.Ticks(), 1);
   EXPECT_EQ(host.Errors(), 1);
 }
 
@@ -133,8 +133,8 @@ TEST(FailedStart, OneErrorBoxAndTheGameStandsStill) {
   session.Application().Guard([&] { form.Show(); });  // tried once per run only
   for (int i = 0; i < 10; ++i) session.Step();
   EXPECT_EQ(errors.str(), "no display memory\n");
-  EXPECT_EQ(form.Ticks(), 0);
-  EXPECT_EQ(form.DXSpriteEngine.Engine[0]->X, 100);
+  EXPECT_EQ(form.Game.Ticks(), 0);
+  EXPECT_EQ(form.Game.SpriteEngine[0]->X, 100);
   EXPECT_EQ(host.Presents(), 0);
 }
 

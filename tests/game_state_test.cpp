@@ -61,27 +61,27 @@ TEST(GameValue, AStateRestoredIntoAnotherGamePlaysOnAsTheOriginal) {
   const std::vector<TScriptEvent> script = RandomScript(5);
   THeadlessGame original;
   TScriptPlayer player(original.host, original.session, script);
-  std::vector<TFrameInput> inputs;
-  original.form.AddInputListener(&inputs,
-                                 [&](const TFrameInput& input) { inputs.push_back(input); });
   for (int frame = 0; frame < 3000; ++frame) player.Frame();
   TGameState state;
-  original.form.Save(state);
+  original.form.Game.Save(state);
   ASSERT_GT(state.Sprites.Sprites.size(), 2u);
 
   // The other game has been somewhere else entirely: the whole level, no keys.
   THeadlessGame other;
   for (int frame = 0; frame < 4500; ++frame) other.Frame();
-  other.form.Restore(state);
-  inputs.clear();
-  for (int frame = 3000; frame < 4000; ++frame) player.Frame();
-  for (const TFrameInput& input : inputs) other.form.Frame(input);
+  other.form.Game.Restore(state);
+  std::vector<TFrameInput> inputs;
+  for (int frame = 3000; frame < 4000; ++frame) {
+    player.Frame();
+    if (const auto& played = original.form.LastCall().Played) inputs.push_back(*played);
+  }
+  for (const TFrameInput& input : inputs) other.Play(input);
 
   TGameState played, replayed;
-  original.form.Save(played);
-  other.form.Save(replayed);
-  EXPECT_EQ(other.form.Ticks(), original.form.Ticks());
-  EXPECT_EQ(other.form.SpriteEngine.Count(), original.form.SpriteEngine.Count());
+  original.form.Game.Save(played);
+  other.form.Game.Save(replayed);
+  EXPECT_EQ(other.form.Game.Ticks(), original.form.Game.Ticks());
+  EXPECT_EQ(other.form.Game.SpriteEngine.Count(), original.form.Game.SpriteEngine.Count());
   EXPECT_TRUE(replayed == played);
 }
 
@@ -96,11 +96,11 @@ TEST(GameValue, AStateSavedOverAnotherIsTheStateSavedAfresh) {
   for (int frame = 0; frame < 1200; ++frame) play_level.Frame();
   const TFrameInput firing = {{false, false, false, false, true},
                               {false, false, false, false, true}};
-  for (int frame = 0; frame < 60; ++frame) other.form.Frame(firing);
+  for (int frame = 0; frame < 60; ++frame) other.Play(firing);
   TGameState reused, fresh;
-  level.form.Save(reused);
-  other.form.Save(reused);
-  other.form.Save(fresh);
+  level.form.Game.Save(reused);
+  other.form.Game.Save(reused);
+  other.form.Game.Save(fresh);
   ASSERT_GT(fresh.Sprites.Sprites.size(), 2u);
   EXPECT_TRUE(reused == fresh);
 }
@@ -115,21 +115,17 @@ TEST_P(Rollback, GoingBackAndPlayingAgainLeavesTheTraceAsTheRunners) {
   std::ostringstream trace;
   THeadlessGame game({nullptr, &trace});
   TScriptPlayer player(game.host, game.session, script.events);
-  std::optional<TFrameInput> played;  // the input of the last call; none if it stopped at Ready
-  game.form.AddInputListener(&played, [&](const TFrameInput& input) { played = input; });
-
   std::array<TGameState, kDeepest + 1> states;                  // after each of the last calls
   std::array<std::optional<TFrameInput>, kDeepest + 1> inputs;  // what each of them played
   for (int frame = 0; frame < script.frames; ++frame) {
-    played.reset();
     player.Frame();
-    inputs[frame % states.size()] = played;
-    game.form.Save(states[frame % states.size()]);
+    inputs[frame % states.size()] = game.form.LastCall().Played;
+    game.form.Game.Save(states[frame % states.size()]);
     const int back = 1 + (frame * 7 + frame / 8) % kDeepest;
     if (frame < back) continue;
-    game.form.Restore(states[(frame - back) % states.size()]);
+    game.form.Game.Restore(states[(frame - back) % states.size()]);
     for (int again = frame - back + 1; again <= frame; ++again)
-      if (const auto& input = inputs[again % states.size()]) game.form.Simulate(*input);
+      if (const auto& input = inputs[again % states.size()]) game.form.Game.Step(*input);
   }
   EXPECT_TRUE(trace.str() == RunnerTrace(script)) << script.name << ": the traces differ";
 }

@@ -14,6 +14,11 @@ struct THeadlessGame {
   // One step of the message loop: the events posted so far, then one idle pass,
   // which is a frame call while the game is active.
   void Frame() { session.Step(); }
+  // A frame played with `input` and drawn, whoever's the keyboard.
+  void Play(const TFrameInput& input) {
+    form.Game.Step(input);
+    form.Game.Draw(*form.DXDraw.Surface());
+  }
 
   std::ostringstream errors;
   TSession session;

@@ -21,8 +21,10 @@ class Input : public GameTest {
     return form.DXInput.InputStates;
   }
   std::string Flags() const {
-    return form.Nylos2.Text + form.Nalas2.Text + form.Nvasen2.Text + form.Noikea2.Text +
-           form.Nammu2.Text;
+    std::string flags;
+    for (const bool flag : {form.Nylos2, form.Nalas2, form.Nvasen2, form.Noikea2, form.Nammu2})
+      flags += flag ? '1' : '0';
+    return flags;
   }
 };
 
@@ -251,7 +253,7 @@ TEST_F(Input, FocusLossReleasesAHeldPlayerTwoKey) {
   ASSERT_TRUE(TranslateEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_D, SDLK_d), keyboard, event));
   host.Post(event);
   application.ProcessMessages();
-  EXPECT_EQ(form.Noikea2.Text, "1");
+  EXPECT_TRUE(form.Noikea2);
 
   ASSERT_TRUE(TranslateEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_D, SDLK_d), keyboard, event));
   host.Post(event);
@@ -261,7 +263,7 @@ TEST_F(Input, FocusLossReleasesAHeldPlayerTwoKey) {
   ASSERT_TRUE(TranslateEvent(focus, keyboard, event));
   host.Post(event);
   application.ProcessMessages();
-  EXPECT_EQ(form.Noikea2.Text, "0");
+  EXPECT_FALSE(form.Noikea2);
   EXPECT_FALSE(application.Active());
 }
 

@@ -85,7 +85,7 @@ TEST_F(LevelTest, RowsEnterInTheFrameWithTheirTickAndActInIt) {
   EXPECT_EQ(NextFrameCreates(), (std::vector<Entered>{{typeid(TTavaraAmmus), 100, -18},
                                                       {typeid(TTavaraAmmus), 400, -18}}));
   Frames(799);
-  ASSERT_EQ(form.Ticks(), 1000);
+  ASSERT_EQ(form.Game.Ticks(), 1000);
   // Jets start at Y = -Height and move 1 down; the F15 (Dx 1) and F16 (Dx 2) sideways.
   EXPECT_EQ(NextFrameCreates(), (std::vector<Entered>{{typeid(TEnemyF15), 101, -79},
                                                       {typeid(TEnemyF15), 401, -79},
@@ -96,15 +96,15 @@ TEST_F(LevelTest, FramesStoppedAtTheReadyTestDelayEveryLaterRow) {
   // The frame calls, counted from 1, in which each row enters.
   std::vector<int> enemy_calls(EnemySchedule.size()), pickup_calls(PickupSchedule.size());
   int call = 0;
-  while (form.NextEnemy() < 42) {
+  while (form.Game.NextEnemy() < 42) {
     host.SurfaceLost = call >= 120 && call < 130;
-    const std::int32_t enemy = form.NextEnemy(), pickup = form.NextPickup();
+    const std::int32_t enemy = form.Game.NextEnemy(), pickup = form.Game.NextPickup();
     Frame();
     ++call;
-    for (std::int32_t row = enemy; row < form.NextEnemy(); ++row) enemy_calls[row] = call;
-    for (std::int32_t row = pickup; row < form.NextPickup(); ++row) pickup_calls[row] = call;
+    for (std::int32_t row = enemy; row < form.Game.NextEnemy(); ++row) enemy_calls[row] = call;
+    for (std::int32_t row = pickup; row < form.Game.NextPickup(); ++row) pickup_calls[row] = call;
   }
-  EXPECT_EQ(form.Ticks(), 4401);  // the last rows came in the frame with Ticks 4400
+  EXPECT_EQ(form.Game.Ticks(), 4401);  // the last rows came in the frame with Ticks 4400
   auto expected = [](std::span<const SpawnEntry> schedule) {
     std::vector<int> calls;
     for (const SpawnEntry& row : schedule)
@@ -115,8 +115,8 @@ TEST_F(LevelTest, FramesStoppedAtTheReadyTestDelayEveryLaterRow) {
   EXPECT_EQ(pickup_calls, expected(PickupSchedule));
 
   Frames(200);
-  EXPECT_EQ(form.NextEnemy(), 42);
-  EXPECT_EQ(form.NextPickup(), 16);
+  EXPECT_EQ(form.Game.NextEnemy(), 42);
+  EXPECT_EQ(form.Game.NextPickup(), 16);
 }
 
 }  // namespace

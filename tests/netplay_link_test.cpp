@@ -20,8 +20,10 @@ std::vector<TFrameInput> ScriptInputs(const std::vector<TScriptEvent>& script, i
   THeadlessGame game;
   TScriptPlayer player(game.host, game.session, script);
   std::vector<TFrameInput> inputs;
-  game.form.AddInputListener(&inputs, [&](const TFrameInput& input) { inputs.push_back(input); });
-  for (int frame = 0; frame < frames; ++frame) player.Frame();
+  for (int frame = 0; frame < frames; ++frame) {
+    player.Frame();
+    if (const auto& played = game.form.LastCall().Played) inputs.push_back(*played);
+  }
   return inputs;
 }
 
@@ -76,8 +78,8 @@ TEST_P(NetplayLink, BothSidesRecordOneGameThatTheRunnerPlaysAgain) {
   }
 
   TGameState host_state, joiner_state;
-  host.game.form.Save(host_state);
-  joiner.game.form.Save(joiner_state);
+  host.game.form.Game.Save(host_state);
+  joiner.game.form.Game.Save(joiner_state);
   EXPECT_TRUE(host_state == joiner_state) << c.name << ": the games differ";
   EXPECT_EQ(c.rolls_back, host.net->Rollback().Replayed() + joiner.net->Rollback().Replayed() > 0);
   // The round trip each side shows: the link's both ways, and at most a frame of the other

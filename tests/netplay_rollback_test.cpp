@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "headless_game.h"
+#include "netgame/game_slots.h"
 #include "netplay/rollback.h"
 
 namespace {
@@ -15,9 +16,10 @@ constexpr TPlaneControls kRight{false, false, false, true, false};
 
 TEST(NetplayRollback, PredictsAtMostEightFramesThenPlaysAgainWithTheRealControls) {
   THeadlessGame game;
-  TRollback rollback(game.form, &TFrameInput::Player1, 2);
+  TGameSlots slots(game.form.Game);
+  TRollback rollback(slots, &TFrameInput::Player1, 2);
   std::vector<std::int64_t> confirmed;
-  rollback.OnConfirmed = [&](std::int64_t frame, const TFrameInput&, const TGameState&) {
+  rollback.OnConfirmed = [&](std::int64_t frame, const TFrameInput&, int) {
     confirmed.push_back(frame);
   };
   while (rollback.CanAdvance()) rollback.Advance(kUpFire);
@@ -38,11 +40,11 @@ TEST(NetplayRollback, PredictsAtMostEightFramesThenPlaysAgainWithTheRealControls
   for (std::int64_t frame = 0; frame < rollback.Frame(); ++frame) {
     const TPlaneControls local = frame < 2 ? TPlaneControls{} : kUpFire;
     const TPlaneControls other = frame < 3 ? TPlaneControls{} : kRight;
-    straight.form.Frame({local, other});
+    straight.Play({local, other});
   }
   TGameState rolled, played;
-  game.form.Save(rolled);
-  straight.form.Save(played);
+  game.form.Game.Save(rolled);
+  straight.form.Game.Save(played);
   EXPECT_TRUE(rolled == played);
 }
 
@@ -61,15 +63,15 @@ TEST(NetplayRollback, EveryConfirmedStateIsTheStateOfTheGamePlayedStraight) {
     remote.push_back({course == 3, course == 1, course == 2, course == 0, frame % 3 == 0});
   }
   THeadlessGame game, straight;
-  TRollback rollback(game.form, &TFrameInput::Player1, 2);
+  TGameSlots slots(game.form.Game);
+  TRollback rollback(slots, &TFrameInput::Player1, 2);
   std::int64_t confirmed = 0;
   std::optional<std::int64_t> first_different;
-  rollback.OnConfirmed = [&](std::int64_t frame, const TFrameInput& input,
-                             const TGameState& state) {
-    straight.form.Frame(input);
+  rollback.OnConfirmed = [&](std::int64_t frame, const TFrameInput& input, int slot) {
+    straight.Play(input);
     TGameState expected;
-    straight.form.Save(expected);
-    if (!(state == expected) && !first_different) first_different = frame;
+    straight.form.Game.Save(expected);
+    if (!(slots.State(slot) == expected) && !first_different) first_different = frame;
     confirmed = frame + 1;
   };
   for (int frame = 0; frame < kFrames; ++frame) {

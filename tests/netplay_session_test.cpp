@@ -52,7 +52,7 @@ TEST_P(NetplayLeaving, TheOtherPlaysOnAloneWithThePlaneReleased) {
   EXPECT_EQ(host.net->Rollback().Confirmed(), host.net->Rollback().Frame() - 1);
 
   TGameState state;
-  host.game.form.Save(state);
+  host.game.form.Game.Save(state);
   host.Finish();
   EXPECT_TRUE(RunnerTrace(host.script.str()) == host.trace.str());
   // The joiner's plane let go of its keys: the recording releases them once, at its end.
@@ -77,9 +77,9 @@ TEST(NetplayDesync, AGameThatDiffersStopsBothNamingTheFrame) {
   ASSERT_LT(joiner.net->Rollback().Confirmed(), 119);
   // Neither plane moves, so no prediction is wrong and nothing rolls the change back.
   TGameState state;
-  joiner.game.form.Save(state);
+  joiner.game.form.Game.Save(state);
   state.Ticks += 40;
-  joiner.game.form.Restore(state);
+  joiner.game.form.Game.Restore(state);
   RunPeers(link, {&host, &joiner}, now, now + 2000);
   for (TTestPeer* peer : {&host, &joiner}) {
     EXPECT_EQ(peer->net->State(), ENetplayState::Desync);

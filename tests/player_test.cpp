@@ -218,13 +218,11 @@ TEST_F(Players, FirstFrameShowsBothPlanesAndTheirStatusText) {
 }
 
 TEST_F(Players, StatusTextShowsTheCurrentValuesWithASignWhenNegative) {
-  std::vector<std::string> texts;
-  form.DXDraw.Canvas().OnTextOut = [&](int, int, TColor, std::string_view text) {
-    texts.emplace_back(text);
-  };
   P2().Energy = -15;
   P2().Ammo = 2500;
   Frame();
+  std::vector<std::string> texts;
+  for (const TPrintedText& printed : Engine().Printed) texts.push_back(printed.Text);
   EXPECT_EQ(texts,
             (std::vector<std::string>{"Ammuksia 10", "Ase 1", "Energiaa 20", "Asetaso 1",
                                       "Ammuksia 2500", "Ase 1", "Energiaa -15", "Asetaso 1"}));

@@ -45,11 +45,11 @@ std::string PlaneBroken(const TPlane& plane, std::uint64_t serial) {
 std::string Broken(THeadlessGame& game) {
   if (game.host.Errors() != 0) return "an error: " + game.errors.str();
   const TForm1& form = game.form;
-  if (form.NextEnemy() < 0 || form.NextEnemy() > 42)
-    return "NextEnemy " + std::to_string(form.NextEnemy());
-  if (form.NextPickup() < 0 || form.NextPickup() > 16)
-    return "NextPickup " + std::to_string(form.NextPickup());
-  const TSpriteEngine& engine = game.form.DXSpriteEngine.Engine;
+  if (form.Game.NextEnemy() < 0 || form.Game.NextEnemy() > 42)
+    return "NextEnemy " + std::to_string(form.Game.NextEnemy());
+  if (form.Game.NextPickup() < 0 || form.Game.NextPickup() > 16)
+    return "NextPickup " + std::to_string(form.Game.NextPickup());
+  const TSpriteEngine& engine = game.form.Game.SpriteEngine;
   if (engine.Count() >= 2000) return std::to_string(engine.Count()) + " sprites";
   for (std::size_t i = 0; i < engine.Count(); ++i) {
     const TSprite& sprite = *engine[i];

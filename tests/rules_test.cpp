@@ -86,7 +86,7 @@ TEST_F(Rules, CollisionMatrix) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TGameEngine pair{form.DXImageList.Items, form.DXDraw.Canvas()};
+    TGameEngine pair{form.DXImageList.Items};
     TSprite* scanner = c.scanner(&pair);
     scanner->X = 200;
     scanner->Y = 200;
@@ -169,19 +169,19 @@ TEST_F(Rules, ABulletKillsAnEnemyRocketWhoseRectangleItOnlyJustReaches) {
 }
 
 TEST_F(Rules, BothPlayersTakeTheSameEnergyPickupInOneFrame) {
-  auto& p1 = *dynamic_cast<Tplayer1*>(form.DXSpriteEngine.Engine[0]);
-  auto& p2 = *dynamic_cast<Tplayer2*>(form.DXSpriteEngine.Engine[1]);
+  auto& p1 = *dynamic_cast<Tplayer1*>(form.Game.SpriteEngine[0]);
+  auto& p2 = *dynamic_cast<Tplayer2*>(form.Game.SpriteEngine[1]);
   p1.X = 100;
   p1.Y = 300;
   p2.X = 120;
   p2.Y = 300;
-  auto* energy = new TTavaraEnergia(&form.SpriteEngine);
+  auto* energy = new TTavaraEnergia(&form.Game.SpriteEngine);
   energy->X = 125;
   energy->Y = 313;  // after its own 2-pixel fall it still lies across both planes' wings
   Frame();
   EXPECT_EQ(p1.Energy, 40);
   EXPECT_EQ(p2.Energy, 40);
-  EXPECT_EQ(form.DXSpriteEngine.Engine.Count(), 2u);  // swept before it could be drawn
+  EXPECT_EQ(form.Game.SpriteEngine.Count(), 2u);  // swept before it could be drawn
 }
 
 // Values the rules change wrap around as 32-bit two's complement, without

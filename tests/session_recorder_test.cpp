@@ -31,8 +31,13 @@ void PostKey(THeadlessGame& game, THostEvent::EKind kind, const char* name) {
 
 class SessionRecorderTest : public GameTest {
  protected:
+  SessionRecorderTest() {
+    form.DXTimer.AddTickListener(this, [this] { recorder.FrameCall(form.LastCall()); });
+  }
+  ~SessionRecorderTest() override { form.DXTimer.RemoveTickListener(this); }
+
   std::ostringstream script;
-  TSessionRecorder recorder{form, &script, nullptr};
+  TSessionRecorder recorder{form.Game, &script, nullptr};
 };
 
 TEST_F(SessionRecorderTest, WritesWhatTheControlsDidByFrameCallAndNotesUnreadyCalls) {
@@ -66,7 +71,7 @@ TEST_F(SessionRecorderTest, WritesWhatTheControlsDidByFrameCallAndNotesUnreadyCa
             "5 down A\n"
             "5 up D\n"
             "6 up Right\n");
-  EXPECT_EQ(form.Ticks(), 6);
+  EXPECT_EQ(form.Game.Ticks(), 6);
 }
 
 TEST(SessionReplay, TheRunnerPlaysARecordedGameIntoTheSameTrace) {

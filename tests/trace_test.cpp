@@ -45,13 +45,13 @@ TEST_F(TraceTest, EnemiesAndPickupsCarryTheirFieldsAsTheyStartOut) {
       {ClassOf<TTavaraAsetaso>, R"("TTavaraAsetaso","x":0,"y":0,"z":0})"},
   };
   std::ostringstream out;
-  TTraceWriter trace(out, form);
+  TTraceWriter trace(out, form.Game);
   std::vector<std::string> expected;
   for (const Case& c : cases) {
     const TSprite* sprite = c.make(&Engine());
     expected.push_back(R"({"id":)" + std::to_string(sprite->Serial()) + R"(,"class":)" + c.object);
   }
-  trace.FrameDone(0);
+  trace.FrameDone(0, {true, TFrameInput{}});
   for (const std::string& object : expected)
     EXPECT_NE(out.str().find(object), std::string::npos) << object;
 }

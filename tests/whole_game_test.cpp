@@ -40,9 +40,9 @@ TEST_F(WholeGame, BothPlayersFlyAndFireThroughTheLevel) {
     }
     ASSERT_EQ(host.Errors(), 0) << errors.str();
   }
-  EXPECT_EQ(form.Ticks(), 5000);
-  EXPECT_EQ(form.NextEnemy(), 42);
-  EXPECT_EQ(form.NextPickup(), 16);
+  EXPECT_EQ(form.Game.Ticks(), 5000);
+  EXPECT_EQ(form.Game.NextEnemy(), 42);
+  EXPECT_EQ(form.Game.NextPickup(), 16);
   EXPECT_TRUE(a_zeppelin_was_hit);
   for (std::size_t i = 0; i < Engine().Count(); ++i)
     EXPECT_EQ(dynamic_cast<const TEnemy*>(Engine()[i]), nullptr) << "an enemy is still in play";

@@ -44,5 +44,4 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
     }
     pen += glyph.Advance;
   }
-  if (OnTextOut) OnTextOut(x, y, Font.Color, text);
 }

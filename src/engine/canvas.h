@@ -1,7 +1,6 @@
 #pragma once
 // Text on a surface: a font colour and size, an optional background, and the
 // glyphs of the status font built into the program.
-#include <functional>
 #include <string_view>
 
 #include "pixels/surface.h"
@@ -25,9 +24,6 @@ class TCanvas {
   // "Canvas does not allow drawing" when the surface has no pixels to give, and
   // draws nothing but throws, naming it, for a size or character the status font lacks.
   void TextOut(int x, int y, std::string_view text);
-
-  // Told of every text drawn (the runner's trace listens).
-  std::function<void(int, int, TColor, std::string_view)> OnTextOut;
 
  private:
   TSurface* const& surface_;

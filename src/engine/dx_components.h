@@ -1,10 +1,8 @@
 #pragma once
-// The image list and the sprite engine as components of a form: both follow
-// the life of the drawing area they are bound to. The sprite engine itself is the
-// form's, of whatever kind its sprites need.
+// The image list as a component of a form: it follows the life of the drawing area
+// it is bound to.
 #include "engine/dx_draw.h"
 #include "engine/picture.h"
-#include "engine/sprite.h"
 
 class TDXImageList : public TDXDrawClient {
  public:
@@ -13,13 +11,4 @@ class TDXImageList : public TDXDrawClient {
   void DXDrawFinalized() override { Items.SetPrepared(false); }
 
   TPictureCollection Items;
-};
-
-class TDXSpriteEngine : public TDXDrawClient {
- public:
-  TDXSpriteEngine(TDXDraw& draw, TSpriteEngine& engine) : Engine(engine) { draw.Attach(this); }
-  void DXDrawInitialized(TDXDraw& draw) override { Engine.SetSurface(draw.Surface()); }
-  void DXDrawFinalized() override { Engine.SetSurface(nullptr); }
-
-  TSpriteEngine& Engine;
 };

@@ -1,11 +1,8 @@
 #include "game/form1.h"
 
-#include "engine/wrap.h"
-#include "game/level.h"
-#include "game/sprite_classes.h"
+#include <stdexcept>
+
 #include "input/key_assigns.h"
-#include "player/player1.h"
-#include "player/player2.h"
 #include "sprites/catalogue.h"
 
 TForm1::TForm1(TApplication& application)
@@ -37,10 +34,7 @@ void TForm1::Show() {
 
 void TForm1::Destroy() { DXDraw.Finalize(); }
 
-void TForm1::FormCreate() {
-  new Tplayer1(&SpriteEngine);
-  new Tplayer2(&SpriteEngine);
-}
+void TForm1::FormCreate() { Game.CreatePlayers(); }
 
 void TForm1::DXDrawInitialize() { DXTimer.SetEnabled(true); }
 
@@ -48,8 +42,20 @@ void TForm1::DXDrawFinalize() { DXTimer.SetEnabled(false); }
 
 void TForm1::DXTimerTimer(TDXTimer&, std::int32_t) {
   // LagCount is ignored: every frame is one step, however long the gap was.
-  if (!DXDraw.Ready()) return;
-  Frame(KeyboardControls());
+  last_call_ = {DXDraw.Ready(), std::nullopt};
+  last_call_.Played =
+      source_ ? source_->PlayFrame(Game, last_call_.Ready) : PlayKeyboardFrame(last_call_.Ready);
+  if (!last_call_.Ready || !last_call_.Played) return;
+  Game.Draw(*DXDraw.Surface());
+  DXDraw.Flip();
+}
+
+std::optional<TFrameInput> TForm1::PlayKeyboardFrame(bool ready) {
+  if (!ready) return std::nullopt;
+  // Kept before the step, so that a frame that fails is still recorded as played.
+  last_call_.Played = KeyboardControls();
+  Game.Step(*last_call_.Played);
+  return last_call_.Played;
 }
 
 TFrameInput TForm1::KeyboardControls() {
@@ -58,52 +64,11 @@ TFrameInput TForm1::KeyboardControls() {
   return {{states.Has(TDXInputState::Up), states.Has(TDXInputState::Down),
            states.Has(TDXInputState::Left), states.Has(TDXInputState::Right),
            states.Has(TDXInputState::Button2)},
-          {Nylos2.Text == "1", Nalas2.Text == "1", Nvasen2.Text == "1", Noikea2.Text == "1",
-           Nammu2.Text == "1"}};
+          {Nylos2, Nalas2, Nvasen2, Noikea2, Nammu2}};
 }
 
-void TForm1::Frame(const TFrameInput& input) {
-  input_listeners_.Call(input);
-  Play(input, true);
-}
-
-void TForm1::AddInputListener(const void* owner, std::function<void(const TFrameInput&)> listener) {
-  input_listeners_.Add(owner, std::move(listener));
-}
-
-void TForm1::RemoveInputListener(const void* owner) { input_listeners_.Remove(owner); }
-
-void TForm1::Simulate(const TFrameInput& input) { Play(input, false); }
-
-void TForm1::Play(const TFrameInput& input, bool drawn) {
-  TSpriteEngine& engine = DXSpriteEngine.Engine;
-  // Before anything acts, so that newcomers act in the frame they enter.
-  SpawnPass(EnemySchedule, NextEnemy_, Ticks_, SpriteEngine);
-  SpawnPass(PickupSchedule, NextPickup_, Ticks_, SpriteEngine);
-  if (drawn) DXDraw.Surface()->Fill(0);
-  SpriteEngine.Controls = input;
-  SpriteEngine.Status = drawn ? &DXDraw.Canvas() : nullptr;
-  engine.MoveAll(1);
-  engine.Sweep();
-  if (drawn) {
-    engine.DrawAll();
-    DXDraw.Flip();
-  }
-  Ticks_ = WrapAdd(Ticks_, 1);
-}
-
-void TForm1::Save(TGameState& state) const {
-  SpriteEngine.Save(state.Sprites);
-  state.NextEnemy = NextEnemy_;
-  state.NextPickup = NextPickup_;
-  state.Ticks = Ticks_;
-}
-
-void TForm1::Restore(const TGameState& state) {
-  SpriteEngine.Restore(state.Sprites, DXImageList.Items, [this](const std::type_info& type) {
-    FindSpriteClass(type)->Make(&SpriteEngine);
-  });
-  NextEnemy_ = state.NextEnemy;
-  NextPickup_ = state.NextPickup;
-  Ticks_ = state.Ticks;
+void TForm1::SetFrameSource(TFrameSource* source) {
+  if (source && source_ && source != source_)
+    throw std::logic_error("TForm1: a frame source already plays the frames");
+  source_ = source;
 }

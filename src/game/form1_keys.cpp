@@ -5,16 +5,16 @@
 namespace {
 
 // Five independent tests, in this order; each key sets only its own flag.
-void SetFlags(TForm1& form, std::uint16_t key, const char* text) {
-  if (key == VK_W) form.Nylos2.Text = text;
-  if (key == VK_S) form.Nalas2.Text = text;
-  if (key == VK_A) form.Nvasen2.Text = text;
-  if (key == VK_D) form.Noikea2.Text = text;
-  if (key == VK_Q) form.Nammu2.Text = text;
+void SetFlags(TForm1& form, std::uint16_t key, bool held) {
+  if (key == VK_W) form.Nylos2 = held;
+  if (key == VK_S) form.Nalas2 = held;
+  if (key == VK_A) form.Nvasen2 = held;
+  if (key == VK_D) form.Noikea2 = held;
+  if (key == VK_Q) form.Nammu2 = held;
 }
 
 }  // namespace
 
-void TForm1::FormKeyDown(std::uint16_t& Key) { SetFlags(*this, Key, "1"); }
+void TForm1::FormKeyDown(std::uint16_t& Key) { SetFlags(*this, Key, true); }
 
-void TForm1::FormKeyUp(std::uint16_t& Key) { SetFlags(*this, Key, "0"); }
+void TForm1::FormKeyUp(std::uint16_t& Key) { SetFlags(*this, Key, false); }

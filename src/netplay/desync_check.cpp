@@ -1,7 +1,5 @@
 #include "netplay/desync_check.h"
 
-#include "netplay/state_hash.h"
-
 namespace {
 
 // Keeps the newest `kept` entries.
@@ -11,11 +9,9 @@ void Trim(std::map<std::uint32_t, std::uint64_t>& hashes, std::size_t kept) {
 
 }  // namespace
 
-void TDesyncCheck::Confirmed(std::int64_t frame, const TGameState& state) {
-  const std::int64_t frames = frame + 1;
-  if (frames % kEvery != 0) return;
-  latest_frames_ = static_cast<std::uint32_t>(frames);
-  latest_hash_ = StateHash(state);
+void TDesyncCheck::Confirmed(std::int64_t frame, std::uint64_t hash) {
+  latest_frames_ = static_cast<std::uint32_t>(frame + 1);
+  latest_hash_ = hash;
   mine_[latest_frames_] = latest_hash_;
   Trim(mine_, kKept);
   Compare(latest_frames_);

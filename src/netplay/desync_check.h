@@ -7,14 +7,14 @@
 #include <map>
 #include <optional>
 
-#include "game/game_state.h"
-
 class TDesyncCheck {
  public:
   static constexpr std::int64_t kEvery = 30;
 
-  // The state after the confirmed frame `frame`; hashed when it ends a period.
-  void Confirmed(std::int64_t frame, const TGameState& state);
+  // Whether the state after the confirmed frame `frame` ends a period: it is compared.
+  static bool Compared(std::int64_t frame) { return (frame + 1) % kEvery == 0; }
+  // The hash of the state after the confirmed frame `frame`, one that is Compared.
+  void Confirmed(std::int64_t frame, std::uint64_t hash);
   // The other side's hash of its state after `frames` confirmed frames.
   void Theirs(std::uint32_t frames, std::uint64_t hash);
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "input/plane_controls.h"
+#include "controls/plane_controls.h"
 
 class TInputQueue {
  public:

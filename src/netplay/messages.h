@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "input/plane_controls.h"
+#include "controls/plane_controls.h"
 
 // Raised whenever the messages or their meaning change: two games speak only the same.
 constexpr std::uint16_t kProtocolVersion = 1;

@@ -13,13 +13,14 @@ TPlaneControls TFrameInput::*LocalPlane(ERole role) {
 
 }  // namespace
 
-TNetplay::TNetplay(TForm1& form, TNetplaySettings settings, TSessionRecording recording)
+TNetplay::TNetplay(TRollbackGame& game, TNetplaySettings settings)
     : settings_(std::move(settings)),
       handshake_(settings_),
-      rollback_(form, LocalPlane(settings_.Role), settings_.InputDelay) {
-  if (recording.Script || recording.Trace) confirmed_ = std::make_unique<TConfirmedGame>(recording);
-  rollback_.OnConfirmed = [this](std::int64_t frame, const TFrameInput& input,
-                                 const TGameState& state) { Confirmed(frame, input, state); };
+      game_(game),
+      rollback_(game, LocalPlane(settings_.Role), settings_.InputDelay) {
+  rollback_.OnConfirmed = [this](std::int64_t frame, const TFrameInput& input, int slot) {
+    Confirmed(frame, input, slot);
+  };
 }
 
 void TNetplay::Receive(const TDatagram& datagram, std::int64_t now_ms) {
@@ -184,8 +185,8 @@ void TNetplay::Send(const TMessage& message) {
   stats_.Sent(outgoing_.back().Bytes.size());
 }
 
-void TNetplay::Confirmed(std::int64_t frame, const TFrameInput& input, const TGameState& state) {
-  if (confirmed_) confirmed_->Play(input);
+void TNetplay::Confirmed(std::int64_t frame, const TFrameInput& input, int slot) {
+  if (OnConfirmed) OnConfirmed(frame, input);
   confirmed_frames_ = frame + 1;
-  desync_.Confirmed(frame, state);
+  if (TDesyncCheck::Compared(frame)) desync_.Confirmed(frame, game_.Checksum(slot));
 }

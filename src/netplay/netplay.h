@@ -7,23 +7,23 @@
 // once on its Bye) it is gone and its plane holds nothing from its last confirmed frame
 // on; a lost focus on either side pauses both at one frame.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "game/form1.h"
-#include "netplay/confirmed_game.h"
+#include "controls/plane_controls.h"
 #include "netplay/desync_check.h"
 #include "netplay/handshake.h"
 #include "netplay/netplay_stats.h"
 #include "netplay/replay_window.h"
 #include "netplay/rollback.h"
+#include "netplay/rollback_game.h"
 #include "netplay/round_trip.h"
 #include "netplay/settings.h"
 #include "netplay/time_sync.h"
 #include "netplay/transport.h"
-#include "session/session.h"
 
 enum class ENetplayState {
   Handshake,  // not paired yet
@@ -41,8 +41,11 @@ class TNetplay {
   // to start hosting after being told the code.
   static constexpr std::int64_t kJoinTimeoutMs = 30000;
 
-  // `form` is the game this side shows; `recording`, if any, gets the confirmed frames.
-  TNetplay(TForm1& form, TNetplaySettings settings, TSessionRecording recording = {});
+  // `game` is the game this side plays; its slots are the rollback's.
+  TNetplay(TRollbackGame& game, TNetplaySettings settings);
+
+  // Heard of each frame both sides agree on, in order, with the input it played.
+  std::function<void(std::int64_t frame, const TFrameInput& input)> OnConfirmed;
 
   void Receive(const TDatagram& datagram, std::int64_t now_ms);
   // A frame's tick: `local` is what the local player holds, `focused` whether the
@@ -75,13 +78,13 @@ class TNetplay {
   std::optional<std::int64_t> Halt(bool focused);
   void SendInputs(bool focused, std::int64_t now_ms);
   void Send(const TMessage& message);
-  void Confirmed(std::int64_t frame, const TFrameInput& input, const TGameState& state);
+  void Confirmed(std::int64_t frame, const TFrameInput& input, int slot);
 
   TNetplaySettings settings_;
   ENetplayState state_ = ENetplayState::Handshake;
   THandshake handshake_;
+  TRollbackGame& game_;
   TRollback rollback_;
-  std::unique_ptr<TConfirmedGame> confirmed_;
   TDesyncCheck desync_;
   TTimeSync time_sync_;
   TReplayWindow window_;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <stdexcept>
 
-TRollback::TRollback(TForm1& form, TPlaneControls TFrameInput::*local, int input_delay)
-    : form_(form),
+TRollback::TRollback(TRollbackGame& game, TPlaneControls TFrameInput::*local, int input_delay)
+    : game_(game),
       local_plane_(local),
       remote_plane_(local == &TFrameInput::Player1 ? &TFrameInput::Player2
                                                    : &TFrameInput::Player1) {
   // Both machines start with their planes' controls released for the frames of their delay.
   for (int frame = 0; frame < input_delay; ++frame) local_.Push({});
-  form_.Save(StateBefore(0));
+  game_.Save(SlotBefore(0));
 }
 
 void TRollback::Advance(const TPlaneControls& local) {
@@ -19,9 +19,9 @@ void TRollback::Advance(const TPlaneControls& local) {
   local_.Push(local);
   const TFrameInput input = InputFor(frame_);
   played_remote_.Push(input.*remote_plane_);
-  form_.Frame(input);
+  game_.Advance(input);
   ++frame_;
-  form_.Save(StateBefore(frame_));
+  game_.Save(SlotBefore(frame_));
 }
 
 void TRollback::AddRemote(std::int64_t first, std::span<const TPlaneControls> controls) {
@@ -45,19 +45,19 @@ void TRollback::EndRemote() {
 
 void TRollback::Settle() {
   if (first_wrong_ >= 0) {
-    form_.Restore(StateBefore(first_wrong_));
+    game_.Restore(SlotBefore(first_wrong_));
     for (std::int64_t frame = first_wrong_; frame < frame_; ++frame) {
       const TFrameInput input = InputFor(frame);
       played_remote_.At(frame) = input.*remote_plane_;
-      form_.Simulate(input);
-      form_.Save(StateBefore(frame + 1));
+      game_.Advance(input);
+      game_.Save(SlotBefore(frame + 1));
     }
     replayed_ += frame_ - first_wrong_;
     first_wrong_ = -1;
   }
   const std::int64_t confirmed = remote_ended_ ? frame_ : std::min(frame_, remote_.End());
   for (; confirmed_ < confirmed; ++confirmed_)
-    if (OnConfirmed) OnConfirmed(confirmed_, InputFor(confirmed_), StateBefore(confirmed_ + 1));
+    if (OnConfirmed) OnConfirmed(confirmed_, InputFor(confirmed_), SlotBefore(confirmed_ + 1));
   played_remote_.ForgetBefore(confirmed_);
   // The last known controls stay: they are the prediction.
   remote_.ForgetBefore(std::min(confirmed_, remote_.End() - 1));

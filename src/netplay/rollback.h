@@ -6,29 +6,31 @@
 // present again without drawing. It never predicts more than kMaxPrediction frames:
 // beyond that it waits. A frame is confirmed once both planes' controls for it are
 // known and it has been played with them: only confirmed frames are reported.
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
 
-#include "game/form1.h"
-#include "game/game_state.h"
+#include "controls/plane_controls.h"
 #include "netplay/input_queue.h"
+#include "netplay/rollback_game.h"
 
 class TRollback {
  public:
   static constexpr int kMaxPrediction = 8;
   // `local` is the plane this machine flies: &TFrameInput::Player1 or Player2.
-  TRollback(TForm1& form, TPlaneControls TFrameInput::*local, int input_delay);
+  // The game's slots 0 to kSlots-1 are the rollback's from now on.
+  static constexpr int kSlots = kMaxPrediction + 2;
+  TRollback(TRollbackGame& game, TPlaneControls TFrameInput::*local, int input_delay);
 
-  // Heard of each confirmed frame, in order: the frame, its input and the state after it.
-  std::function<void(std::int64_t, const TFrameInput&, const TGameState&)> OnConfirmed;
+  // Heard of each confirmed frame, in order: the frame, its input and the game's slot
+  // that holds the state after it (until the next frame is played).
+  std::function<void(std::int64_t, const TFrameInput&, int)> OnConfirmed;
 
   // Whether the next frame may be played: fewer than kMaxPrediction frames predicted, or
   // the other plane gone.
   bool CanAdvance() const { return remote_ended_ || frame_ - remote_.End() < kMaxPrediction; }
   // Takes the local plane's controls for the frame input_delay frames ahead and plays
-  // the next frame, drawn. Only when CanAdvance.
+  // the next frame. Only when CanAdvance.
   void Advance(const TPlaneControls& local);
   // The other plane's controls from frame `first` on; what is already known or would
   // leave a gap is passed over.
@@ -41,6 +43,9 @@ class TRollback {
 
   // The next frame to play.
   std::int64_t Frame() const { return frame_; }
+  // What `frame` plays with, as far as it is known now: the other plane's predicted
+  // where its controls have not arrived.
+  TFrameInput InputFor(std::int64_t frame) const;
   // Frames before this one are confirmed.
   std::int64_t Confirmed() const { return confirmed_; }
   // The local controls known, and the other plane's.
@@ -54,13 +59,11 @@ class TRollback {
   std::int64_t Replayed() const { return replayed_; }
 
  private:
-  static constexpr int kStates = kMaxPrediction + 2;
-
   TPlaneControls RemoteFor(std::int64_t frame) const;
-  TFrameInput InputFor(std::int64_t frame) const;
-  TGameState& StateBefore(std::int64_t frame) { return states_[frame % kStates]; }
+  // The game's slot of the state before `frame`.
+  static int SlotBefore(std::int64_t frame) { return static_cast<int>(frame % kSlots); }
 
-  TForm1& form_;
+  TRollbackGame& game_;
   TPlaneControls TFrameInput::*local_plane_;
   TPlaneControls TFrameInput::*remote_plane_;
   std::int64_t frame_ = 0, confirmed_ = 0, replayed_ = 0, acknowledged_ = 0;
@@ -70,6 +73,4 @@ class TRollback {
   TInputQueue local_, remote_;
   // What each frame from the first unconfirmed one was played with, for the other plane.
   TInputQueue played_remote_;
-  // The states before the frames from the first unconfirmed one to the next to play.
-  std::array<TGameState, kStates> states_;
 };

@@ -3,8 +3,6 @@
 #include <string>
 
 #include "enemy/enemy.h"
-#include "engine/canvas.h"
-#include "engine/status_font.h"
 #include "engine/wrap.h"
 #include "pickup/pickups.h"
 #include "player/projectiles.h"
@@ -40,14 +38,15 @@ void Fire(const TSprite& plane, TPlayerFields& p) {
   }
 }
 
-void PrintStatus(TCanvas& canvas, const TPlayerFields& p, const TPlayerText& look) {
-  canvas.Brush.Style = TBrushStyle::bsClear;
-  canvas.Font.Color = look.Color;
-  canvas.Font.Size = kStatusFontPoints;
-  canvas.TextOut(kStatusLeft, look.FirstRow, "Ammuksia " + std::to_string(p.Ammo));
-  canvas.TextOut(kStatusLeft, look.FirstRow + 15, "Ase " + std::to_string(p.Weapon));
-  canvas.TextOut(kStatusLeft, look.FirstRow + 30, "Energiaa " + std::to_string(p.Energy));
-  canvas.TextOut(kStatusLeft, look.FirstRow + 45, "Asetaso " + std::to_string(p.WeaponLevel));
+void PrintStatus(std::vector<TPrintedText>& printed, const TPlayerFields& p,
+                 const TPlayerText& look) {
+  printed.push_back({kStatusLeft, look.FirstRow, look.Color, "Ammuksia " + std::to_string(p.Ammo)});
+  printed.push_back(
+      {kStatusLeft, look.FirstRow + 15, look.Color, "Ase " + std::to_string(p.Weapon)});
+  printed.push_back(
+      {kStatusLeft, look.FirstRow + 30, look.Color, "Energiaa " + std::to_string(p.Energy)});
+  printed.push_back(
+      {kStatusLeft, look.FirstRow + 45, look.Color, "Asetaso " + std::to_string(p.WeaponLevel)});
 }
 
 }  // namespace
@@ -98,8 +97,8 @@ void PlayerAct(TSprite& plane, TPlayerFields& p, const TPlaneControls& held,
   if (plane.Y < 0) plane.Y = 0;
   if (plane.Y > kPlayfieldHeight - plane.Height) plane.Y = kPlayfieldHeight - plane.Height;
 
-  // A frame that draws nothing prints nothing either.
-  if (TCanvas* canvas = GameOf(plane).Status) PrintStatus(*canvas, p, look);
+  // The values as they stand now, before the rest of the frame changes them.
+  PrintStatus(GameOf(plane).Printed, p, look);
   p.Ticks = WrapAdd(p.Ticks, 1);
   plane.CheckContacts();
 }

@@ -3,7 +3,7 @@
 // TImageSprite; only their input, colour and text rows differ, so their Act
 // is written once here for both. `plane` and `p` are the one plane seen as
 // its sprite and as its values.
-#include "input/plane_controls.h"
+#include "controls/plane_controls.h"
 #include "pixels/surface.h"
 #include "player/player_fields.h"
 #include "sprites/game_engine.h"

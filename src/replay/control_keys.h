@@ -4,7 +4,7 @@
 // the recorded game's planes held.
 #include <span>
 
-#include "input/plane_controls.h"
+#include "controls/plane_controls.h"
 #include "replay/key_names.h"
 
 struct TControlKey {

@@ -1,33 +1,35 @@
 #pragma once
-// Records a game as it is played in the window, so that the runner can play
-// it again. It listens where every frame's input enters the game: a change of a
-// plane's controls becomes a press or a release of that control's key in the
-// script, numbered by frame call (the calls of the frame timer made before it),
-// whichever device made it; a call that stopped at the Ready test becomes an
-// `unready` line; a comment line "# frames N" ends it, so that the runner knows how
+// Records a game as it is played, so that the runner can play it again. It is told of
+// every frame call after the call, in the one currency of input: a change of a plane's
+// controls becomes a press or a release of that control's key in the script, numbered
+// by frame call, whichever device made it; a call that stopped at the Ready test becomes
+// an `unready` line; a comment line "# frames N" ends it, so that the runner knows how
 // long to play it. If asked, it writes the trace of every call too. Both files are
-// flushed after every call, so a session that ends in a crash keeps everything up
-// to it; a file whose write fails is written no more.
+// flushed after every call, so a session that ends in a crash keeps everything up to
+// it; a file whose write fails is written no more.
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
 
-#include "game/form1.h"
+#include "game/frame_source.h"
+#include "game/game.h"
 #include "replay/trace.h"
 
 class TSessionRecorder {
  public:
   // Either stream may be null; recording starts now and ends with the recorder.
-  TSessionRecorder(TForm1& form, std::ostream* script, std::ostream* trace);
+  TSessionRecorder(TGame& game, std::ostream* script, std::ostream* trace);
   ~TSessionRecorder();
   TSessionRecorder(const TSessionRecorder&) = delete;
   TSessionRecorder& operator=(const TSessionRecorder&) = delete;
 
+  // The frame call that has just returned, having done `call` (a call that failed
+  // still counts, as it does for the runner).
+  void FrameCall(const TFrameCall& call);
+
  private:
   void Input(const TFrameInput& input);
-  void FrameCallDone();
 
-  TForm1& form_;
   std::ostream* script_;
   std::ostream* trace_out_;
   std::unique_ptr<TTraceWriter> trace_;

@@ -10,7 +10,7 @@
 #include "enemy/enemy_f15.h"
 #include "enemy/enemy_f16.h"
 #include "enemy/enemy_f17.h"
-#include "game/form1.h"
+#include "game/game.h"
 #include "game/sprite_classes.h"
 #include "pickup/pickups.h"
 #include "player/player_fields.h"
@@ -71,26 +71,19 @@ std::string Fields(const TSprite& sprite) {
 
 }  // namespace
 
-TTraceWriter::TTraceWriter(std::ostream& out, TForm1& form) : out_(out), form_(form) {
-  form_.DXSpriteEngine.Engine.OnDraw = [this](const TSprite& sprite) { drawn_.push_back(&sprite); };
-  form_.DXDraw.Canvas().OnTextOut = [this](int x, int y, TColor colour, std::string_view text) {
-    texts_.emplace_back(x, y, colour, std::string(text));
-  };
+TTraceWriter::TTraceWriter(std::ostream& out, TGame& game) : out_(out), game_(game) {
+  game_.SpriteEngine.OnDraw = [this](const TSprite& sprite) { drawn_.push_back(&sprite); };
 }
 
-TTraceWriter::~TTraceWriter() {
-  form_.DXSpriteEngine.Engine.OnDraw = nullptr;
-  form_.DXDraw.Canvas().OnTextOut = nullptr;
-}
+TTraceWriter::~TTraceWriter() { game_.SpriteEngine.OnDraw = nullptr; }
 
-void TTraceWriter::FrameDone(std::int64_t frame) {
-  const TSpriteEngine& engine = form_.DXSpriteEngine.Engine;
-  const bool ready = form_.DXDraw.LastReady();
+void TTraceWriter::FrameDone(std::int64_t frame, const TFrameCall& call) {
+  const TSpriteEngine& engine = game_.SpriteEngine;
   std::string line = "{\"frame\":" + std::to_string(frame) +
-                     ",\"ready\":" + (ready ? "true" : "false") +
-                     ",\"ticks\":" + std::to_string(form_.Ticks()) +
-                     ",\"next_enemy\":" + std::to_string(form_.NextEnemy()) +
-                     ",\"next_pickup\":" + std::to_string(form_.NextPickup()) + ",\"sprites\":[";
+                     ",\"ready\":" + (call.Ready ? "true" : "false") +
+                     ",\"ticks\":" + std::to_string(game_.Ticks()) +
+                     ",\"next_enemy\":" + std::to_string(game_.NextEnemy()) +
+                     ",\"next_pickup\":" + std::to_string(game_.NextPickup()) + ",\"sprites\":[";
   std::unordered_map<const TSprite*, std::size_t> index;
   for (std::size_t i = 0; i < engine.Count(); ++i) {
     const TSprite& sprite = *engine[i];
@@ -107,16 +100,18 @@ void TTraceWriter::FrameDone(std::int64_t frame) {
     line += std::to_string(index.at(drawn_[i]));
   }
   line += "],\"text\":[";
-  for (std::size_t i = 0; i < texts_.size(); ++i) {
-    const auto& [x, y, colour, text] = texts_[i];
+  // What the frame printed; a call that played no frame printed nothing.
+  const std::vector<TPrintedText> none;
+  const auto& texts = call.Played ? game_.SpriteEngine.Printed : none;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const TPrintedText& text = texts[i];
     char hex[8];
-    std::snprintf(hex, sizeof hex, "#%06x", static_cast<unsigned>(colour & 0xFFFFFF));
+    std::snprintf(hex, sizeof hex, "#%06x", static_cast<unsigned>(text.Color & 0xFFFFFF));
     if (i) line += ',';
-    line += "[" + std::to_string(x) + "," + std::to_string(y) + "," + JsonString(hex) + "," +
-            JsonString(text) + "]";
+    line += "[" + std::to_string(text.X) + "," + std::to_string(text.Y) + "," + JsonString(hex) +
+            "," + JsonString(text.Text) + "]";
   }
   line += "]}\n";
   out_ << line;
   drawn_.clear();
-  texts_.clear();
 }

@@ -4,28 +4,27 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
-#include <tuple>
 #include <vector>
 
+#include "game/frame_source.h"
 #include "pixels/surface.h"
 
-class TForm1;
+class TGame;
 class TSprite;
 
 class TTraceWriter {
  public:
-  // Listens to what `form` draws and prints from now on.
-  TTraceWriter(std::ostream& out, TForm1& form);
+  // Listens to what `game` draws from now on.
+  TTraceWriter(std::ostream& out, TGame& game);
   ~TTraceWriter();
   TTraceWriter(const TTraceWriter&) = delete;
   TTraceWriter& operator=(const TTraceWriter&) = delete;
 
-  // Writes the line of the frame call that has just returned.
-  void FrameDone(std::int64_t frame);
+  // Writes the line of the frame call that has just returned, having done `call`.
+  void FrameDone(std::int64_t frame, const TFrameCall& call);
 
  private:
   std::ostream& out_;
-  TForm1& form_;
+  TGame& game_;
   std::vector<const TSprite*> drawn_;
-  std::vector<std::tuple<int, int, TColor, std::string>> texts_;
 };

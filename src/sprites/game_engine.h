@@ -1,23 +1,33 @@
 #pragma once
 // The sprite engine of one game. Its sprites reach everything of their game that
 // they use through it: the pictures, the players' controls in this frame and the
-// canvas of the status text. Nothing else ties a sprite to its game, so any number
+// status text they print. Nothing else ties a sprite to its game, so any number
 // of games can live side by side.
-#include "engine/canvas.h"
+#include <string>
+#include <vector>
+
+#include "controls/plane_controls.h"
 #include "engine/picture.h"
 #include "engine/sprite.h"
-#include "input/plane_controls.h"
+#include "pixels/surface.h"
+
+// A line of the status strip as a player prints it while it acts: drawn, in the order
+// printed, on the frame's black field before the sprites.
+struct TPrintedText {
+  int X = 0, Y = 0;
+  TColor Color = 0;
+  std::string Text;
+};
 
 class TGameEngine : public TSpriteEngine {
  public:
-  TGameEngine(const TPictureCollection& pictures, TCanvas& status)
-      : Pictures(pictures), Status(&status) {}
+  explicit TGameEngine(const TPictureCollection& pictures) : Pictures(pictures) {}
 
   const TPictureCollection& Pictures;
   // Set by the frame before any sprite acts.
   TFrameInput Controls;
-  // Where the players print their status; null in a frame that draws nothing.
-  TCanvas* Status;
+  // What the players have printed in this frame; emptied as the frame begins.
+  std::vector<TPrintedText> Printed;
 };
 
 // The game of a sprite of the game's own classes, which are all made in a TGameEngine.

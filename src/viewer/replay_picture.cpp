@@ -14,7 +14,8 @@ const TSurface& TReplayPicture::Show(std::int64_t frame) {
     return Shown();
   }
   PlayTo(drawn);
-  game.Frame(*timeline_.Played(drawn));
+  game.Game.Step(*timeline_.Played(drawn));
+  game.Game.Draw(*game.DXDraw.Surface());
   next_ = drawn + 1;
   return Shown();
 }
@@ -24,9 +25,9 @@ void TReplayPicture::PlayTo(std::int64_t frame) {
   const std::int64_t snapshot = frame / TReplayTimeline::kSnapshotEvery;
   const std::int64_t from = snapshot * TReplayTimeline::kSnapshotEvery;
   if (next_ < from || next_ > frame) {
-    game.Restore(timeline_.Snapshot(snapshot));
+    game.Game.Restore(timeline_.Snapshot(snapshot));
     next_ = from;
   }
   for (; next_ < frame; ++next_)
-    if (const auto input = timeline_.Played(next_)) game.Simulate(*input);
+    if (const auto input = timeline_.Played(next_)) game.Game.Step(*input);
 }

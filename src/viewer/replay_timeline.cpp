@@ -55,7 +55,7 @@ TReplayTimeline::TReplayTimeline(TInputScript script) {
   TForm1& game = session.Form();
   TScriptPlayer player(host, session, std::move(script.Events));
   for (std::int64_t frame = 0; frame < frames; ++frame) {
-    if (frame % kSnapshotEvery == 0) game.Save(snapshots_.emplace_back());
+    if (frame % kSnapshotEvery == 0) game.Game.Save(snapshots_.emplace_back());
     player.Frame([&] {
       session.Application().ProcessMessages();
       if (!game.DXDraw.Ready()) {
@@ -64,7 +64,7 @@ TReplayTimeline::TReplayTimeline(TInputScript script) {
       }
       const TFrameInput input = game.KeyboardControls();
       inputs_.push_back(Pack(input));
-      game.Simulate(input);
+      game.Game.Step(input);
     });
   }
 }

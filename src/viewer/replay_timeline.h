@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/plane_controls.h"
 #include "game/game_state.h"
-#include "input/plane_controls.h"
 #include "replay/input_script.h"
 
 class TReplayTimeline {

@@ -1,2 +1,2 @@
-// The netplay core has no window and no socket: this must not build.
-#include "host/sdl/sdl_host.h"
+// The netplay core knows the game through three calls, never its window: this must not build.
+#include "game/form1.h"

@@ -1,6 +1,6 @@
 #include "netplay/test_peer.h"
 
-#include "netplay/state_hash.h"
+#include "netgame/state_hash.h"
 #include "replay/input_script.h"
 #include "session/script_player.h"
 
@@ -17,7 +17,10 @@ TNetplaySettings TestSettings(ERole role) {
 
 TTestPeer::TTestPeer(TSimLink& link, const std::string& address, const TNetplaySettings& settings)
     : end(link.End(address)),
-      net(std::make_unique<TNetplay>(game.form, settings, TSessionRecording{&script, &trace})) {}
+      confirmed(std::make_unique<TConfirmedGame>(TSessionRecording{&script, &trace})),
+      net(std::make_unique<TNetplay>(slots, settings)) {
+  net->OnConfirmed = [this](std::int64_t, const TFrameInput& input) { confirmed->Play(input); };
+}
 
 void TTestPeer::Receive(std::int64_t now_ms) {
   if (silent) return;

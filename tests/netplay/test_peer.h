@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "headless_game.h"
+#include "netgame/confirmed_game.h"
+#include "netgame/game_slots.h"
 #include "netplay/netplay.h"
 #include "netplay/sim_link.h"
 
@@ -30,11 +32,16 @@ struct TTestPeer {
   // What the netplay has to send, sent.
   void Send();
   // Ends the recording: the script and the trace are complete.
-  void Finish() { net.reset(); }
+  void Finish() {
+    net.reset();
+    confirmed.reset();
+  }
 
   THeadlessGame game;
   TSimLink::TEnd& end;
   std::ostringstream script, trace;
+  TGameSlots slots{game.form.Game};
+  std::unique_ptr<TConfirmedGame> confirmed;
   std::unique_ptr<TNetplay> net;
   // This side's plane's controls by frame, before the input delay.
   std::vector<TPlaneControls> controls;

@@ -1,4 +1,4 @@
-#include "netplay/netplay_game.h"
+#include "netgame/netplay_game.h"
 
 #include <utility>
 
@@ -20,17 +20,24 @@ TNetplayGame::TNetplayGame(TSession& session, TTransport& transport, TNetplaySet
     : session_(session),
       transport_(transport),
       settings_(settings),
-      netplay_(session.Form(), std::move(settings), recording),
+      slots_(session.Form().Game),
+      netplay_(slots_, std::move(settings)),
       caption_(std::move(caption)),
       say_(std::move(say)) {
-  TDXTimer& timer = session_.Form().DXTimer;
-  timer.ActiveOnly = false;
-  timer.OnTimer = [this](TDXTimer&, std::int32_t) { Tick(); };
-  Tick();
+  if (recording.Script || recording.Trace) {
+    confirmed_ = std::make_unique<TConfirmedGame>(recording);
+    netplay_.OnConfirmed = [this](std::int64_t, const TFrameInput& input) {
+      confirmed_->Play(input);
+    };
+  }
+  TForm1& form = session_.Form();
+  form.DXTimer.ActiveOnly = false;
+  form.SetFrameSource(this);
+  PlayFrame(form.Game, false);
 }
 
 TNetplayGame::~TNetplayGame() {
-  session_.Form().DXTimer.OnTimer = nullptr;
+  session_.Form().SetFrameSource(nullptr);
   netplay_.Leave();
   Flush();
   // How the link played, once: for the player who wonders, and for the benchmarks.
@@ -42,18 +49,25 @@ bool TNetplayGame::Playing() const {
   return stopped_ms_ < 0 || session_.Host().Milliseconds() - stopped_ms_ < kDesyncLingerMs;
 }
 
-void TNetplayGame::Tick() {
+std::optional<TFrameInput> TNetplayGame::PlayFrame(TGame&, bool) {
   const std::int64_t now = session_.Host().Milliseconds();
   for (int taken = 0; taken < kDatagramsPerTick; ++taken) {
     const auto datagram = transport_.Poll();
     if (!datagram) break;
     netplay_.Receive(*datagram, now);
   }
+  const std::int64_t frame = netplay_.Rollback().Frame();
   const TFrameInput keys = session_.Form().KeyboardControls();
   netplay_.Tick(now, keys.Player1 | keys.Player2, session_.Application().Active());
   Flush();
   for (const std::string& notice : netplay_.TakeNotices()) say_(notice);
   if (netplay_.State() == ENetplayState::Desync && stopped_ms_ < 0) stopped_ms_ = now;
+  Show();
+  if (netplay_.Rollback().Frame() == frame) return std::nullopt;
+  return netplay_.Rollback().InputFor(frame);
+}
+
+void TNetplayGame::Show() {
   if (std::string status = Status(); status != status_) {
     status_ = std::move(status);
     // A problem ends the game, which says it once as it ends.

@@ -1,26 +1,31 @@
 #pragma once
-// A session's game played as one side of a netplay session: the frame timer's ticks
-// drive the netplay instead of the keyboard's frames, the local plane flies by either
-// player's keys or the gamepad, and the window's caption and standard output say what
-// goes on. The game's frame timer keeps ticking without the focus, so that both sides
-// still talk and pause together.
+// A session's game played as one side of a netplay session: netplay is the window's
+// frame source, so each frame call talks with the other side and plays the frame
+// netplay has ready, if any; the local plane flies by either player's keys or the
+// gamepad, and the window's caption and standard output say what goes on. The frame
+// timer keeps ticking without the focus, so that both sides still talk and pause
+// together. With a recording asked for, a second game plays the frames both sides agree
+// on and is recorded.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "game/frame_source.h"
+#include "netgame/confirmed_game.h"
+#include "netgame/game_slots.h"
 #include "netplay/netplay.h"
 #include "netplay/transport.h"
 #include "session/session.h"
 
-class TNetplayGame {
+class TNetplayGame : private TFrameSource {
  public:
   // `caption` shows a text in the window's title; `say` writes a line on standard output.
   TNetplayGame(TSession& session, TTransport& transport, TNetplaySettings settings,
                TSessionRecording recording, std::function<void(const std::string&)> caption,
                std::function<void(const std::string&)> say);
   // Says goodbye, and how the running game went (TNetplayStats::Summary).
-  ~TNetplayGame();
+  ~TNetplayGame() override;
   TNetplayGame(const TNetplayGame&) = delete;
   TNetplayGame& operator=(const TNetplayGame&) = delete;
 
@@ -31,14 +36,17 @@ class TNetplayGame {
   std::int64_t ConfirmedFrames() const { return netplay_.ConfirmedFrames(); }
 
  private:
-  void Tick();
+  std::optional<TFrameInput> PlayFrame(TGame& game, bool ready) override;
   void Flush();
+  void Show();
   std::string Status() const;
 
   TSession& session_;
   TTransport& transport_;
   TNetplaySettings settings_;
+  TGameSlots slots_;
   TNetplay netplay_;
+  std::unique_ptr<TConfirmedGame> confirmed_;
   std::function<void(const std::string&)> caption_, say_;
   std::string status_, shown_caption_;
   std::int64_t stopped_ms_ = -1;  // when a desync stopped the game

@@ -1,16 +1,13 @@
-#include "netplay/state_hash.h"
+#include "netgame/state_hash.h"
 
 #include <sodium.h>
 
 #include <cstring>
-#include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
 #include "game/sprite_classes.h"
-#include "host/headless/headless_host.h"
-#include "session/session.h"
+#include "game/standalone_game.h"
 
 namespace {
 
@@ -85,12 +82,10 @@ std::uint64_t StateHash(const TGameState& state) {
 }
 
 TDigest DeterminismFingerprint() {
-  std::ostringstream errors;
-  TSession session(std::make_unique<THeadlessHost>(errors));
-  for (int frame = 0; frame < kFingerprintFrames; ++frame)
-    session.Form().Simulate(FingerprintInput(frame));
+  TStandaloneGame game;
+  for (int frame = 0; frame < kFingerprintFrames; ++frame) game.Game.Step(FingerprintInput(frame));
   TGameState state;
-  session.Form().Save(state);
+  game.Game.Save(state);
   THasher hasher(std::tuple_size_v<TDigest>);
   hasher.State(state);
   TDigest digest;

@@ -1,0 +1,2 @@
+// Nor the game itself: this must not build.
+#include "game/game.h"

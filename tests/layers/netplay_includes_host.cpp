@@ -1,0 +1,2 @@
+// Nor a host, a window or a socket: this must not build.
+#include "host/host.h"

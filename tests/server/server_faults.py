@@ -1,7 +1,8 @@
 """twinfire-server against the faults an adversarial pass found, over the loopback: out of
 descriptors it refuses connections with a line or two and does not spin; connections still
 in their handshake count against their address's prefix; a /24 opens only its share of
-rooms; a client that never reads is cut off at once, with what the kernel held for it.
+rooms, and so does an IPv6 /64 (in a network namespace of the test's own, as root); a
+client that never reads is cut off at once, with what the kernel held for it.
 
     server_faults.py TWINFIRE_SERVER
 """
@@ -10,6 +11,7 @@ import os
 import resource
 import socket
 import subprocess
+import sys
 
 from server_clients import (ERROR, HOST, JOINER, PEER_LEFT, SIGNAL, Server, expect, join, pair, room_id,
                             run_all, served, websockets)
@@ -184,5 +186,46 @@ async def non_reader(program):
     print(f"non-reader: cut off after {sent + 1} signals of 4 KiB; its socket closed with its queue")
 
 
+NET_A, NET_B = "2001:db8:0:7::", "2001:db8:0:8::"
+
+
+async def ipv6_prefixes_here(program):
+    """In a network namespace of its own: the hosts of one IPv6 /64 share its rooms."""
+    subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+    for address in [NET_A + str(n) for n in range(1, 6)] + [NET_B + "1"]:
+        subprocess.run(["ip", "-6", "addr", "add", address + "/128", "dev", "lo", "nodad"], check=True)
+    process = subprocess.Popen([program, "--port", "0", "--bind", NET_A + "1", "--rooms-per-address", "3"],
+                               stdout=subprocess.PIPE, text=True)
+    uri = f"ws://[{NET_A}1]:{process.stdout.readline().split()[3]}/"
+    try:
+        clients = []
+        for n in range(2, 5):
+            client = await connect_from(uri, NET_A + str(n))
+            await client.send(join(HOST, room_id(f"SIXTY{n}AB")))
+            await expect(client, bytes([2, 1]))
+            clients.append(client)
+        fourth = await connect_from(uri, NET_A + "5")
+        await fourth.send(join(HOST, room_id("SIXTY5AB")))
+        await refused_with(fourth, TOO_MANY_ROOMS)
+        other = await connect_from(uri, NET_B + "1")
+        await other.send(join(HOST, room_id("SIXTY6AB")))
+        await expect(other, bytes([2, 1]))
+    finally:
+        process.kill()
+    print("ipv6 prefixes: a /64 held to its 3 rooms, another /64 not")
+
+
+async def ipv6_prefixes(program):
+    """ipv6_prefixes_here in a namespace made for it (as root; passed over otherwise)."""
+    if os.geteuid() != 0:
+        print("ipv6 prefixes: passed over, not root")
+        return
+    subprocess.run(["unshare", "--net", sys.executable, __file__, "--in-namespace", program], check=True,
+                   timeout=60)
+
+
 if __name__ == "__main__":
-    run_all("server_faults", descriptors, prefixes, non_reader)
+    if sys.argv[1] == "--in-namespace":
+        asyncio.run(ipv6_prefixes_here(sys.argv[2]))
+    else:
+        run_all("server_faults", descriptors, prefixes, non_reader, ipv6_prefixes)

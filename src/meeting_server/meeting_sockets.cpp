@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <utility>
 
 #include "meeting_server/peer_address.h"
 
@@ -156,11 +157,11 @@ std::string TMeetingSockets::Metrics() const {
 }
 
 void TMeetingSockets::Apply(TMeetingOutput& out) {
-  // By index: cutting off a client that reads too slowly makes the meeting say more.
+  // By index, each taken out first: cutting off a client that reads too slowly makes
+  // the meeting say more, which moves the sends.
   for (std::size_t i = 0; i < out.Sends.size(); ++i) {
-    const TConnectionId to = out.Sends[i].To;
-    const std::vector<std::uint8_t> bytes = out.Sends[i].Bytes;
-    Queue(to, bytes, out);
+    const std::vector<std::uint8_t> bytes = std::move(out.Sends[i].Bytes);
+    Queue(out.Sends[i].To, bytes, out);
   }
   for (const auto& close : out.Closes) {
     const auto id = by_id_.find(close.Who);

@@ -151,9 +151,8 @@ void TWebSocketTransport::Serve() {
 }
 
 void TWebSocketTransport::Queue(std::vector<std::uint8_t> message) {
-  if (outgoing_.size() >= kMaxQueued) return;
-  message.insert(message.begin(), LWS_PRE, 0);
-  outgoing_.push_back(std::move(message));
+  if (outgoing_.Count() >= kMaxQueued) return;
+  outgoing_.Push(message);
   lws_cancel_service(context_);
 }
 
@@ -182,34 +181,25 @@ int TWebSocketTransport::Event(lws* socket, int reason, void* in, std::size_t si
   switch (reason) {
     case LWS_CALLBACK_CLIENT_ESTABLISHED:
       socket_ = socket;
-      outgoing_.push_front(link_.Join());
-      outgoing_.front().insert(outgoing_.front().begin(), LWS_PRE, 0);
+      // Nothing waits before it: the game sends only once the transport has joined.
+      outgoing_.Push(link_.Join());
       lws_callback_on_writable(socket);
       return 0;
     case LWS_CALLBACK_CLIENT_RECEIVE: {
-      const auto* bytes = static_cast<const std::uint8_t*>(in);
-      if (lws_is_first_fragment(socket)) message_.clear();
-      if (!lws_frame_is_binary(socket) || message_.size() + size > kMaxWireMessage) {
+      const EIncoming got = message_.Add(socket, in, size);
+      if (got == EIncoming::Partial) return 0;
+      if (got != EIncoming::Whole) {
         link_.Closed("the meeting server sent a message this game does not know");
         return -1;
       }
-      message_.insert(message_.end(), bytes, bytes + size);
-      if (!lws_is_final_fragment(socket)) return 0;
-      auto datagram = link_.Receive(message_);
+      auto datagram = link_.Receive(message_.Take());
       if (datagram && incoming_.size() < kMaxQueued) incoming_.push_back(std::move(*datagram));
       changed_.notify_all();
       return link_.Problem().empty() ? 0 : -1;
     }
     case LWS_CALLBACK_CLIENT_WRITEABLE: {
-      if (!outgoing_.empty()) {
-        auto& message = outgoing_.front();
-        const std::size_t length = message.size() - LWS_PRE;
-        if (lws_write(socket, message.data() + LWS_PRE, length, LWS_WRITE_BINARY) <
-            static_cast<int>(length))
-          return -1;
-        outgoing_.pop_front();
-      }
-      if (!outgoing_.empty()) {
+      if (!outgoing_.WriteNext(socket)) return -1;
+      if (!outgoing_.Empty()) {
         lws_callback_on_writable(socket);
       } else if (stopping_) {
         lws_close_reason(socket, LWS_CLOSE_STATUS_NORMAL, nullptr, 0);
@@ -219,7 +209,7 @@ int TWebSocketTransport::Event(lws* socket, int reason, void* in, std::size_t si
     }
     case LWS_CALLBACK_EVENT_WAIT_CANCELLED:
       // Another thread queued a message or asks to stop.
-      if (socket_ && (!outgoing_.empty() || stopping_)) lws_callback_on_writable(socket_);
+      if (socket_ && (!outgoing_.Empty() || stopping_)) lws_callback_on_writable(socket_);
       if (!socket_ && stopping_) finished_ = true;
       changed_.notify_all();
       return 0;

@@ -17,6 +17,8 @@
 
 #include "netplay/transport.h"
 #include "relay/relay_link.h"
+#include "websocket/incoming_message.h"
+#include "websocket/send_queue.h"
 
 struct lws;
 struct lws_context;
@@ -68,10 +70,10 @@ class TWebSocketTransport : public TTransport {
   mutable std::recursive_mutex mutex_;
   std::condition_variable_any changed_;
   TRelayLink link_;
-  lws* socket_ = nullptr;                           // while the WebSocket is open
-  std::deque<std::vector<std::uint8_t>> outgoing_;  // each with the room lws_write wants before it
+  lws* socket_ = nullptr;  // while the WebSocket is open
+  TSendQueue outgoing_;
   std::deque<std::vector<std::uint8_t>> incoming_;
-  std::vector<std::uint8_t> message_;  // a message whose fragments are still arriving
-  bool finished_ = false;              // the connection is over
+  TIncomingMessage message_{kMaxWireMessage};  // a message whose fragments are still arriving
+  bool finished_ = false;                      // the connection is over
   bool stopping_ = false, abandoned_ = false;
 };

@@ -8,7 +8,7 @@ constexpr std::size_t kJoinSize = 1 + 1 + std::tuple_size_v<TRoomId>;
 
 bool KnownReason(std::uint8_t reason) {
   return reason >= static_cast<std::uint8_t>(ECloseReason::Malformed) &&
-         reason <= static_cast<std::uint8_t>(ECloseReason::Backlog);
+         reason <= static_cast<std::uint8_t>(ECloseReason::Draining);
 }
 
 // A payload that fits its kind: Signal and Relay carry something, up to their limit.
@@ -105,6 +105,8 @@ std::string_view ReasonText(ECloseReason reason) {
     case ECloseReason::TooManyConnections: return "too many connections from that address";
     case ECloseReason::Quiet: return "nothing heard for too long";
     case ECloseReason::Backlog: return "reading too slowly";
+    case ECloseReason::TooManyRooms: return "too many rooms from that address";
+    case ECloseReason::Draining: return "the server is stopping";
   }
   return "closed";
 }

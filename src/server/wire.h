@@ -33,7 +33,10 @@ enum class ECloseReason : std::uint8_t {
   TooManyConnections = 6,  // from that address
   Quiet = 7,               // nothing heard for the quiet time
   Backlog = 8,             // it reads what it is sent too slowly (the server program's own)
+  TooManyRooms = 9,        // its address has opened its share of the rooms
+  Draining = 10,           // the server is stopping: no new rooms, and at last none at all
 };
+constexpr std::size_t kCloseReasons = 10;
 
 // A room's name: a hash of the session code that only the clients know.
 using TRoomId = std::array<std::uint8_t, 32>;

@@ -1,9 +1,11 @@
 // libFuzzer: the input is a script for the meeting server's rooms, read a step at a
 // time: a byte that names the step and the connection (of six), then the step's own
 // bytes: an address for an Open, a 16-bit length and that much message for a Receive,
-// a lapse of time for a Tick. Whatever the script, each message the decoder reads
-// encodes back to the same bytes, everything the meeting sends decodes, no limit is
-// passed and the meeting knows exactly the connections it has not closed.
+// a lapse of time for a Tick, which of the program's own steps for a Leave (the peer
+// leaves, is dropped as a slow reader, the meeting drains or closes everything).
+// Whatever the script, each message the decoder reads encodes back to the same bytes,
+// everything the meeting sends decodes, no limit is passed and the meeting knows exactly
+// the connections it has not closed.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +19,7 @@ namespace {
 
 constexpr TMeetingLimits kLimits{.MaxRooms = 3,
                                  .ConnectionsPerAddress = 3,
+                                 .RoomsPerAddress = 2,
                                  .QuietMs = 2000,
                                  .MessagesPerSecond = 10,
                                  .MessageBurst = 4};
@@ -45,6 +48,26 @@ class TScript {
   std::span<const std::uint8_t> bytes_;
 };
 
+// The peer leaves, is dropped as a slow reader, or the meeting drains or closes all.
+void LeaveOrStop(TMeeting& meeting, TConnectionId who, std::uint8_t how,
+                 std::set<TConnectionId>& open, TMeetingOutput& out) {
+  switch (how % 4) {
+    case 0:
+      meeting.Leave(who, out);
+      open.erase(who);
+      break;
+    case 1:
+      meeting.Drop(who, ECloseReason::Backlog, out);
+      open.erase(who);
+      break;
+    case 2: meeting.Drain(); break;
+    case 3:
+      meeting.CloseAll(out);
+      Check(meeting.Rooms() == 0 && meeting.Connections() == 0);
+      break;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -71,10 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         meeting.Receive(who, message, now_ms, out);
         break;
       }
-      case 2:
-        meeting.Leave(who, out);
-        open.erase(who);
-        break;
+      case 2: LeaveOrStop(meeting, who, script.Byte(), open, out); break;
       case 3:
         now_ms += script.Byte() * 20;
         meeting.Tick(now_ms, out);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ using TBytes = std::vector<std::uint8_t>;
 // Small limits, so that each is reached in a few steps.
 constexpr TMeetingLimits kLimits{.MaxRooms = 2,
                                  .ConnectionsPerAddress = 3,
+                                 .RoomsPerAddress = 2,
                                  .QuietMs = 1000,
                                  .MessagesPerSecond = 10,
                                  .MessageBurst = 4};
@@ -38,7 +40,7 @@ const TBytes kGarbage = {0xff, 0x00, 0x13};
 const TBytes kPeerLeft = {static_cast<std::uint8_t>(EWireKind::PeerLeft)};
 
 struct TStep {
-  enum EOp { Open, Receive, Leave, Tick } Op;
+  enum EOp { Open, Receive, Leave, Tick, Drop, Drain, CloseAll } Op;
   TConnectionId Who = 0;
   TBytes Bytes = {};
   std::int64_t NowMs = 0;
@@ -53,6 +55,8 @@ TStep Say(TConnectionId who, const TBytes& bytes, std::int64_t now_ms = 0) {
 }
 TStep Leave(TConnectionId who) { return {TStep::Leave, who}; }
 TStep Tick(std::int64_t now_ms) { return {TStep::Tick, 0, {}, now_ms}; }
+TStep DropSlowReader(TConnectionId who) { return {TStep::Drop, who}; }
+const TStep kDrain = {TStep::Drain}, kCloseAll = {TStep::CloseAll};
 
 // A step's answers as lines: "2 <- joined 1", "3 <- error 2", "close 3 for 2",
 // "room a1000000: paired".
@@ -82,7 +86,7 @@ std::vector<std::string> Lines(const TMeetingOutput& out) {
   for (const auto& close : out.Closes)
     lines.push_back("close " + std::to_string(close.Who) + " for " +
                     std::to_string(static_cast<int>(close.Reason)));
-  lines.insert(lines.end(), out.Events.begin(), out.Events.end());
+  for (const TRoomEvent& event : out.Events) lines.push_back(EventLine(event));
   return lines;
 }
 
@@ -91,7 +95,11 @@ struct TMeetingCase {
   std::vector<TStep> Steps;
   std::vector<std::string> Answers;
   std::size_t Rooms, Connections;  // after the last step
+  TMeetingLimits Limits = kLimits;
 };
+
+// Room for more rooms than one prefix's share, so that the share is what refuses.
+constexpr TMeetingLimits kShares{.MaxRooms = 10, .ConnectionsPerAddress = 3, .RoomsPerAddress = 2};
 
 // 1 and 2 paired in room a1.
 const std::vector<TStep> kPaired = {Open(1), Open(2), Say(1, kHostA), Say(2, kJoinA)};
@@ -174,6 +182,27 @@ const std::vector<TMeetingCase> kCases = {
      {"4 <- error 6", "close 4 for 6"},
      0,
      4},
+    {"a prefix opens only its share of rooms, each charged to it while it is open",
+     {Open(1, "P"), Open(2, "P"), Open(3, "P"), Open(4, "Q"), Say(1, kHostA), Say(2, kHostB),
+      Say(3, kHostC), Say(4, kJoinA), Leave(1), Open(5, "P"), Say(5, kHostC), Leave(4),
+      Open(6, "P"), Say(6, kHostC)},
+     {"1 <- joined 1", "room a1000000: opened", "2 <- joined 1", "room b2000000: opened",
+      "3 <- error 9", "close 3 for 9", "4 <- joined 2", "1 <- peer arrived",
+      "room a1000000: paired", "4 <- peer left", "room a1000000: a peer left", "5 <- error 9",
+      "close 5 for 9", "room a1000000: closed, its peers left", "6 <- joined 1",
+      "room c3000000: opened"},
+     2,
+     2,
+     kShares},
+    {"a draining meeting opens no room; its rooms go on until all are closed",
+     Then(kPaired, {kDrain, Open(3), Say(3, kHostB), Say(1, kRelay), Open(4), kCloseAll}),
+     Then(kPairedAnswers, {"3 <- error 10", "close 3 for 10", "2 <- relay 40", "1 <- error 10",
+                           "2 <- error 10", "4 <- error 10", "close 1 for 10", "close 2 for 10",
+                           "close 4 for 10", "room a1000000: closed, the server stopped"}),
+     0, 0},
+    {"a reader too slow for the program leaves its room, told nothing",
+     Then(kPaired, {DropSlowReader(2), Say(1, kRelay)}),
+     Then(kPairedAnswers, {"1 <- peer left", "room a1000000: a peer left"}), 1, 1},
     {"a burst past the allowance closes its sender; the rate refills it",
      {Open(1), Say(1, kHostA), Say(1, kSignal), Say(1, kSignal), Say(1, kSignal), Open(2),
       Say(2, kHostB), Say(2, kSignal), Say(2, kSignal), Say(2, kSignal), Say(2, kSignal, 100),
@@ -196,7 +225,7 @@ const std::vector<TMeetingCase> kCases = {
 TEST(ServerMeeting, AnswersEachCaseOfTheTable) {
   for (const TMeetingCase& test : kCases) {
     SCOPED_TRACE(test.Name);
-    TMeeting meeting(kLimits);
+    TMeeting meeting(test.Limits);
     std::vector<std::string> answers;
     for (const TStep& step : test.Steps) {
       TMeetingOutput out;
@@ -205,6 +234,9 @@ TEST(ServerMeeting, AnswersEachCaseOfTheTable) {
         case TStep::Receive: meeting.Receive(step.Who, step.Bytes, step.NowMs, out); break;
         case TStep::Leave: meeting.Leave(step.Who, out); break;
         case TStep::Tick: meeting.Tick(step.NowMs, out); break;
+        case TStep::Drop: meeting.Drop(step.Who, ECloseReason::Backlog, out); break;
+        case TStep::Drain: meeting.Drain(); break;
+        case TStep::CloseAll: meeting.CloseAll(out); break;
       }
       const std::vector<std::string> lines = Lines(out);
       answers.insert(answers.end(), lines.begin(), lines.end());
@@ -213,6 +245,26 @@ TEST(ServerMeeting, AnswersEachCaseOfTheTable) {
     EXPECT_EQ(meeting.Rooms(), test.Rooms);
     EXPECT_EQ(meeting.Connections(), test.Connections);
   }
+}
+
+TEST(ServerMeeting, CountsWhatItRelaysAndRefuses) {
+  TMeeting meeting(kLimits);
+  TMeetingOutput out;
+  for (const TStep& step : Then(kPaired, {Say(1, kRelay), Say(2, kSignal), Say(2, kGarbage)})) {
+    if (step.Op == TStep::Open)
+      meeting.Open(step.Who, step.Address, step.NowMs, out);
+    else
+      meeting.Receive(step.Who, step.Bytes, step.NowMs, out);
+  }
+  meeting.Drop(1, ECloseReason::Backlog, out);
+  const TMeetingCounts& counts = meeting.Counts();
+  EXPECT_EQ(counts.RoomsOpened, 1u);
+  EXPECT_EQ(counts.MessagesRelayed, 2u);
+  EXPECT_EQ(counts.BytesRelayed, kRelay.size() + kSignal.size());
+  std::array<std::uint64_t, kCloseReasons + 1> refused{};
+  refused[static_cast<std::size_t>(ECloseReason::Malformed)] = 1;
+  refused[static_cast<std::size_t>(ECloseReason::Backlog)] = 1;
+  EXPECT_EQ(counts.Refused, refused);
 }
 
 }  // namespace

@@ -141,14 +141,26 @@ async def floods(server, host, joiner):
     print(f"floods: RSS {rss_start} KiB after a few waves, {rss_end} KiB after all")
 
 
-async def meeting(program):
-    server = Server(program)
+async def served(program, test, *options):
+    """Runs TEST with a Server started with OPTIONS."""
+    server = Server(program, *options)
     try:
-        await meeting_with(server)
+        await test(server)
     finally:
         # A failed check leaves no server behind to hold the test's output open.
         if server.process.poll() is None:
             server.process.kill()
+
+
+def run_all(name, *tests):
+    """Each of TESTS, a coroutine function of the server's path, in turn; then a line."""
+    for test in tests:
+        asyncio.run(test(sys.argv[1]))
+    print(f"{name}: passed")
+
+
+async def meeting(program):
+    await served(program, meeting_with)
 
 
 async def meeting_with(server):

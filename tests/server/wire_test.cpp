@@ -48,7 +48,7 @@ const std::vector<TDecodeCase> kCases = {
     {"empty relay", Bytes({6}), false},
     {"error with text", Bytes({7, 2, 'f', 'u', 'l', 'l'}), true},
     {"error without text", Bytes({7, 8}), true},
-    {"error of no known reason", Bytes({7, 9}), false},
+    {"error of no known reason", Bytes({7, 11}), false},
     {"error without a reason", Bytes({7}), false},
     {"error with a long text", Bytes({7, 1}, kMaxErrorText + 1), false},
     {"no kind", Bytes({}), false},
@@ -74,7 +74,7 @@ TEST(ServerWire, ClientsSendOnlyJoinSignalAndRelay) {
 }
 
 TEST(ServerWire, AnErrorCarriesItsReasonAndText) {
-  for (int reason = 1; reason <= 8; ++reason) {
+  for (int reason = 1; reason <= static_cast<int>(kCloseReasons); ++reason) {
     const auto why = static_cast<ECloseReason>(reason);
     const auto error = DecodeWire(EncodeError(why));
     ASSERT_TRUE(error) << reason;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "game/sprite_classes.h"
+#include "game/standalone_game.h"
 #include "headless_game.h"
 #include "scripts/random_script.h"
 #include "session/script_player.h"
@@ -103,6 +105,41 @@ TEST(GameValue, AStateSavedOverAnotherIsTheStateSavedAfresh) {
   other.form.Game.Save(fresh);
   ASSERT_GT(fresh.Sprites.Sprites.size(), 2u);
   EXPECT_TRUE(reused == fresh);
+}
+
+// Every value of a sprite is in its class's table of fields, or it would not come back
+// on a restore: a whole level saved every frame and restored into another game that
+// plays on beside it stays the same game, and every class the level makes has a table.
+TEST(GameValue, EveryClassTheLevelMakesHasATableThatBringsItsValuesBack) {
+  THeadlessGame level;
+  TScriptPlayer player(level.host, level.session, LevelScript());
+  TStandaloneGame copy;
+  TGameState state, copied;
+  for (int frame = 0; frame < kLevelFrames; ++frame) {
+    player.Frame();
+    level.form.Game.Save(state);
+    copy.Game.Restore(state);
+    copy.Game.Save(copied);
+    ASSERT_TRUE(copied == state) << "frame " << frame;
+  }
+}
+
+// A class of the game's sprites missing from the table is found at once, and named.
+TEST(GameValue, ASpriteOfAClassMissingFromTheTableCannotBeSaved) {
+  struct TUnlisted : TImageSprite {
+    using TImageSprite::TImageSprite;
+  };
+  TStandaloneGame game;
+  new TUnlisted(&game.Game.SpriteEngine);
+  TGameState state;
+  try {
+    game.Game.Save(state);
+    FAIL() << "saved";
+  } catch (const std::logic_error& error) {
+    EXPECT_NE(std::string(error.what()).find("is not in the game's table of classes"),
+              std::string::npos)
+        << error.what();
+  }
 }
 
 class Rollback : public ::testing::TestWithParam<int> {};

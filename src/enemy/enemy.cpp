@@ -11,16 +11,6 @@ void TEnemy::Contact(TSprite* Other) {
   }
 }
 
-void TEnemy::SaveState(TSpriteRecord& record) const {
-  TImageSprite::SaveState(record);
-  record.Own[0] = Energy;
-}
-
-void TEnemy::LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) {
-  TImageSprite::LoadState(record, pictures);
-  Energy = record.Own[0];
-}
-
 void TEnemy::Hit(std::int32_t Damage) {
   Energy = WrapSub(Energy, Damage);
   if (Energy <= 0) Kill();

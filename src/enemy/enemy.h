@@ -12,8 +12,6 @@ class TEnemy : public TImageSprite {
   // Energy - Damage, and the enemy is killed once it is 0 or less. Nothing
   // clamps it, and an enemy already killed takes the damage again.
   virtual void Hit(std::int32_t Damage);
-  void SaveState(TSpriteRecord& record) const override;
-  void LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) override;
 
   std::int32_t Energy = 0;
 

@@ -3,20 +3,6 @@
 #include "enemy/enemy_ammus.h"
 #include "engine/wrap.h"
 
-void TEnemyF17::SaveState(TSpriteRecord& record) const {
-  TJet::SaveState(record);
-  record.Own[3] = SavedDx;
-  record.Own[4] = BurstFrames;
-  record.Own[5] = ShotPhase;
-}
-
-void TEnemyF17::LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) {
-  TJet::LoadState(record, pictures);
-  SavedDx = record.Own[3];
-  BurstFrames = record.Own[4];
-  ShotPhase = record.Own[5];
-}
-
 void TEnemyF17::FireWhenDue() {
   // Y only grows, so once a burst has begun it runs to its 60th frame.
   if (FireTimer < 160 && BurstFrames <= 0) return;

@@ -7,8 +7,6 @@
 class TEnemyF17 : public TJet {
  public:
   explicit TEnemyF17(TGameEngine* AParent) : TJet(AParent, "f17", 50, 2, 60) {}
-  void SaveState(TSpriteRecord& record) const override;
-  void LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) override;
 
   // The speed to take up again when the burst ends.
   std::int32_t SavedDx = 2;

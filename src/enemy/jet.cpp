@@ -12,18 +12,6 @@ TJet::TJet(TGameEngine* AParent, std::string_view image, std::int32_t energy, st
   Energy = energy;
 }
 
-void TJet::SaveState(TSpriteRecord& record) const {
-  TEnemy::SaveState(record);
-  record.Own[1] = Dx;
-  record.Own[2] = FireTimer;
-}
-
-void TJet::LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) {
-  TEnemy::LoadState(record, pictures);
-  Dx = record.Own[1];
-  FireTimer = record.Own[2];
-}
-
 void TJet::Act(std::int32_t) {
   Y = Y + 1;
   X = X + Dx;

@@ -12,8 +12,6 @@ class TJet : public TEnemy {
   // then, once below the top edge, the jet's own firing; then off the bottom
   // and contacts, as every enemy.
   void Act(std::int32_t step) override;
-  void SaveState(TSpriteRecord& record) const override;
-  void LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) override;
 
   std::int32_t Dx;
   // Counts the Acts since the last shot; the jet decides what it means.

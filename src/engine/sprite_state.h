@@ -14,8 +14,9 @@ struct TSpriteRecord {
   std::int32_t Width = 0, Height = 0, Z = 0;
   std::int32_t Image = -1;  // index in the picture collection; -1: none
   bool PixelExact = false, Killed = false;
-  // The values a class derived from TSprite keeps of its own, in an order it chooses.
-  std::array<std::int32_t, 6> Own{};
+  // The values a class derived from TSprite keeps of its own, in the order its game's
+  // table of fields gives them; the rest zero.
+  std::array<std::int32_t, 8> Own{};
 
   bool operator==(const TSpriteRecord&) const = default;
 };

@@ -44,6 +44,8 @@ void TGame::Draw(TSurface& surface) {
 
 void TGame::Save(TGameState& state) const {
   SpriteEngine.Save(state.Sprites);
+  for (std::size_t i = 0; i < SpriteEngine.Count(); ++i)
+    SaveOwnFields(*SpriteEngine[i], state.Sprites.Sprites[i]);
   state.NextEnemy = NextEnemy_;
   state.NextPickup = NextPickup_;
   state.Ticks = Ticks_;
@@ -53,6 +55,8 @@ void TGame::Restore(const TGameState& state) {
   SpriteEngine.Restore(state.Sprites, SpriteEngine.Pictures, [this](const std::type_info& type) {
     FindSpriteClass(type)->Make(&SpriteEngine);
   });
+  for (std::size_t i = 0; i < SpriteEngine.Count(); ++i)
+    LoadOwnFields(*SpriteEngine[i], state.Sprites.Sprites[i]);
   NextEnemy_ = state.NextEnemy;
   NextPickup_ = state.NextPickup;
   Ticks_ = state.Ticks;

@@ -17,9 +17,3 @@ void Tplayer1::Contact(TSprite* Other) { PlayerContact(*this, *this, Other); }
 void Tplayer1::Act(std::int32_t) {
   PlayerAct(*this, *this, GameOf(*this).Controls.Player1, {RGB(0, 128, 0), 10});
 }
-
-void Tplayer1::SaveState(TSpriteRecord& record) const { PlayerSave(*this, *this, record); }
-
-void Tplayer1::LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) {
-  PlayerLoad(*this, *this, record, pictures);
-}

@@ -18,9 +18,3 @@ void Tplayer2::Contact(TSprite* Other) { PlayerContact(*this, *this, Other); }
 void Tplayer2::Act(std::int32_t) {
   PlayerAct(*this, *this, GameOf(*this).Controls.Player2, {RGB(0, 0, 255), 110});
 }
-
-void Tplayer2::SaveState(TSpriteRecord& record) const { PlayerSave(*this, *this, record); }
-
-void Tplayer2::LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) {
-  PlayerLoad(*this, *this, record, pictures);
-}

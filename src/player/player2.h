@@ -10,6 +10,4 @@ class Tplayer2 : public TImageSprite, public TPlayerFields {
   explicit Tplayer2(TGameEngine* AParent);
   void Contact(TSprite* Other) override;
   void Act(std::int32_t step) override;
-  void SaveState(TSpriteRecord& record) const override;
-  void LoadState(const TSpriteRecord& record, const TPictureCollection& pictures) override;
 };

@@ -102,14 +102,3 @@ void PlayerAct(TSprite& plane, TPlayerFields& p, const TPlaneControls& held,
   p.Ticks = WrapAdd(p.Ticks, 1);
   plane.CheckContacts();
 }
-
-void PlayerSave(const TImageSprite& plane, const TPlayerFields& p, TSpriteRecord& record) {
-  plane.TImageSprite::SaveState(record);
-  record.Own = {p.Weapon, p.WeaponLevel, p.Ammo, p.Energy, p.LastShot, p.Ticks};
-}
-
-void PlayerLoad(TImageSprite& plane, TPlayerFields& p, const TSpriteRecord& record,
-                const TPictureCollection& pictures) {
-  plane.TImageSprite::LoadState(record, pictures);
-  p = {record.Own[0], record.Own[1], record.Own[2], record.Own[3], record.Own[4], record.Own[5]};
-}

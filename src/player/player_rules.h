@@ -18,10 +18,5 @@ struct TPlayerText {
 // so at most one applies. Neither sprite's killed state matters here.
 void PlayerContact(TSprite& plane, TPlayerFields& p, TSprite* Other);
 
-// The plane's record: its picture's fields, then its values.
-void PlayerSave(const TImageSprite& plane, const TPlayerFields& p, TSpriteRecord& record);
-void PlayerLoad(TImageSprite& plane, TPlayerFields& p, const TSpriteRecord& record,
-                const TPictureCollection& pictures);
-
 void PlayerAct(TSprite& plane, TPlayerFields& p, const TPlaneControls& held,
                const TPlayerText& look);

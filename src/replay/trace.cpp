@@ -5,15 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "enemy/enemy.h"
-#include "enemy/enemy_ammus.h"
-#include "enemy/enemy_f15.h"
-#include "enemy/enemy_f16.h"
-#include "enemy/enemy_f17.h"
 #include "game/game.h"
 #include "game/sprite_classes.h"
-#include "pickup/pickups.h"
-#include "player/player_fields.h"
 #include "replay/shortest_number.h"
 
 namespace {
@@ -39,33 +32,11 @@ std::string Field(std::string_view name, std::int32_t value) {
   return ",\"" + std::string(name) + "\":" + std::to_string(value);
 }
 
-std::string PlayerFields(const TPlayerFields& p) {
-  return Field("weapon", p.Weapon) + Field("weapon_level", p.WeaponLevel) + Field("ammo", p.Ammo) +
-         Field("energy", p.Energy) + Field("last_shot", p.LastShot) + Field("ticks", p.Ticks);
-}
-
-template <class TJet>
-std::string JetFields(const TJet& jet) {
-  return Field("dx", jet.Dx) + Field("fire_timer", jet.FireTimer);
-}
-
-// The fields of the game's own classes, as `,"name":value` pairs.
+// The sprite's own values, as its class's table names them, as `,"name":value` pairs.
 std::string Fields(const TSprite& sprite) {
-  if (const auto* p = dynamic_cast<const TPlayerFields*>(&sprite)) return PlayerFields(*p);
   std::string fields;
-  if (const auto* enemy = dynamic_cast<const TEnemy*>(&sprite))
-    fields += Field("energy", enemy->Energy);
-  if (const auto* f15 = dynamic_cast<const TEnemyF15*>(&sprite)) fields += JetFields(*f15);
-  if (const auto* f16 = dynamic_cast<const TEnemyF16*>(&sprite)) fields += JetFields(*f16);
-  if (const auto* f17 = dynamic_cast<const TEnemyF17*>(&sprite)) {
-    fields += Field("dx", f17->Dx) + Field("saved_dx", f17->SavedDx) +
-              Field("fire_timer", f17->FireTimer) + Field("burst_frames", f17->BurstFrames) +
-              Field("shot_phase", f17->ShotPhase);
-  }
-  if (const auto* ammus = dynamic_cast<const TTavaraAmmus*>(&sprite))
-    fields += Field("amount", ammus->Amount());
-  if (const auto* energia = dynamic_cast<const TTavaraEnergia*>(&sprite))
-    fields += Field("amount", energia->Amount());
+  if (const TSpriteClassEntry* entry = FindSpriteClass(typeid(sprite)))
+    for (const TSpriteField& field : entry->Fields) fields += Field(field.Name, field.Get(sprite));
   return fields;
 }
 

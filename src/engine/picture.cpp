@@ -23,7 +23,8 @@ TPicture DecodeXpm(const char* const* lines, std::size_t count) {
   if (std::sscanf(lines[0], "%d %d %d %d", &width, &height, &colours, &chars_per_pixel) != 4 ||
       chars_per_pixel != 1 || width <= 0 || height <= 0 || colours <= 0)
     fail("header must be 'W H COLOURS 1'");
-  if (count != static_cast<std::size_t>(1 + colours + height)) fail("wrong number of lines");
+  if (count != 1 + static_cast<std::size_t>(colours) + static_cast<std::size_t>(height))
+    fail("wrong number of lines");
 
   TColor palette[256] = {};
   bool known[256] = {};
@@ -78,7 +79,8 @@ void TPictureCollectionItem::Draw(TSurface& dest, int x, int y) const {
     const int first = std::max<int>(x + run.First, 0);
     const int end = std::min<int>(x + run.End, dest.Width());
     if (first >= end) continue;
-    const TColor* src = picture_.Pixels.data() + run.Row * picture_.Width + (first - x);
+    const TColor* src =
+        picture_.Pixels.data() + std::ptrdiff_t{run.Row} * picture_.Width + (first - x);
     std::copy(src, src + (end - first), dest.Row(dy) + first);
   }
 }

@@ -123,7 +123,7 @@ std::uint64_t TSpriteEngine::Join(TSprite* sprite) {
     InsertByZ(sprite);
   } catch (...) {
     // The sprite's constructor fails with this, and its new-expression frees it: let go.
-    sprites_.back().release();
+    static_cast<void>(sprites_.back().release());
     sprites_.pop_back();
     throw;
   }
@@ -152,7 +152,7 @@ void TSpriteEngine::Abandon(TSprite* sprite) {
   // The sprite is being destroyed by the failing constructor itself: let go without freeing.
   const auto owned = std::find_if(sprites_.begin(), sprites_.end(),
                                   [sprite](const auto& p) { return p.get() == sprite; });
-  owned->release();
+  static_cast<void>(owned->release());
   sprites_.erase(owned);
   RemoveFromDrawList(sprite);
   std::erase(kill_list_, sprite);

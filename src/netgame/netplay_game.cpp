@@ -93,7 +93,7 @@ void TNetplayGame::Flush() {
 }
 
 std::string TNetplayGame::Status() const {
-  const std::string player = settings_.Role == ERole::Host ? "player 1" : "player 2";
+  std::string player = settings_.Role == ERole::Host ? "player 1" : "player 2";
   switch (netplay_.State()) {
     case ENetplayState::Handshake:
       return settings_.Role == ERole::Host ? "waiting for the other player to join"

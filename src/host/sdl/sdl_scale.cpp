@@ -10,11 +10,12 @@ namespace {
 void Enlarge(const TSurface& picture, int scale, char* out, int pitch) {
   const int width = picture.Width() * scale;
   for (int y = 0; y < picture.Height(); ++y) {
-    auto* row = reinterpret_cast<TColor*>(out + y * scale * pitch);
+    auto* row = reinterpret_cast<TColor*>(out + std::ptrdiff_t{y} * scale * pitch);
     const TColor* in = picture.Row(y);
-    for (int x = 0; x < picture.Width(); ++x) std::fill_n(row + x * scale, scale, in[x]);
+    for (int x = 0; x < picture.Width(); ++x)
+      std::fill_n(row + std::ptrdiff_t{x} * scale, scale, in[x]);
     for (int copy = 1; copy < scale; ++copy)
-      std::memcpy(out + (y * scale + copy) * pitch, row, width * sizeof(TColor));
+      std::memcpy(out + (std::ptrdiff_t{y} * scale + copy) * pitch, row, width * sizeof(TColor));
   }
 }
 
@@ -69,7 +70,7 @@ void ShowPicture(const TSurface& picture, TPlacement placement, SDL_Surface* tar
   // Straight on the window's pixels where they are of the picture's kind: one pass less.
   if (placement.Scale > 1 && inside && target->format->format == SDL_PIXELFORMAT_RGB888) {
     Enlarge(picture, placement.Scale,
-            static_cast<char*>(target->pixels) + rect.y * target->pitch +
+            static_cast<char*>(target->pixels) + std::ptrdiff_t{rect.y} * target->pitch +
                 rect.x * static_cast<int>(sizeof(TColor)),
             target->pitch);
     return;

@@ -99,7 +99,7 @@ TEST_F(EnemyTest, F16FiresItsFirstPairInItsFirstActBelowTheTopEdge) {
 
 // X after each of `acts` Acts of a jet started at x with speed dx.
 template <class TJet>
-std::vector<double> XTrack(TGameEngine& engine, double x, std::int32_t dx, int acts) {
+std::vector<double> XTrack(TGameSprites& engine, double x, std::int32_t dx, int acts) {
   auto* jet = new TJet(&engine);
   jet->X = x;
   jet->Y = -200;

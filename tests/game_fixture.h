@@ -14,7 +14,7 @@ class GameTest : public ::testing::Test, protected THeadlessGame {
   void Press(const char* name) { PostKey(THostEvent::EKind::KeyDown, name); }
   void Release(const char* name) { PostKey(THostEvent::EKind::KeyUp, name); }
 
-  TGameEngine& Engine() { return form.Game.SpriteEngine; }
+  TGameSprites& Engine() { return form.Game.SpriteEngine; }
   TSurface& Back() { return *form.DXDraw.Surface(); }
 
  private:

@@ -86,7 +86,7 @@ TEST_F(Rules, CollisionMatrix) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TGameEngine pair{form.DXImageList.Items};
+    TGameSprites pair{form.DXImageList.Items};
     TSprite* scanner = c.scanner(&pair);
     scanner->X = 200;
     scanner->Y = 200;

@@ -35,5 +35,5 @@ class SpriteTest : public GameTest {
     return 0;
   }
 
-  TGameEngine engine{form.DXImageList.Items};
+  TGameSprites engine{form.DXImageList.Items};
 };

@@ -3,7 +3,7 @@
 // the damage it deals to a player who runs into it.
 #include <cstdint>
 
-#include "sprites/game_engine.h"
+#include "sprites/game_sprites.h"
 
 class TEnemy : public TImageSprite {
  public:
@@ -16,7 +16,7 @@ class TEnemy : public TImageSprite {
   std::int32_t Energy = 0;
 
  protected:
-  explicit TEnemy(TGameEngine* AParent) : TImageSprite(AParent) {}
+  explicit TEnemy(TGameSprites* AParent) : TImageSprite(AParent) {}
 
   // Enemies go only once a whole Height below the screen, not as soon as they leave sight.
   void KillBelowScreen();

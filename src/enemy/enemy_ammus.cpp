@@ -2,7 +2,7 @@
 
 #include "sprites/sprite_image.h"
 
-TEnemyAmmus::TEnemyAmmus(TGameEngine* AParent, std::string_view image, std::int32_t energy)
+TEnemyAmmus::TEnemyAmmus(TGameSprites* AParent, std::string_view image, std::int32_t energy)
     : TEnemy(AParent) {
   TakeImage(*this, image);
   Energy = energy;

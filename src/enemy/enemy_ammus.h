@@ -11,17 +11,18 @@ class TEnemyAmmus : public TEnemy {
   void Act(std::int32_t step) override;
 
  protected:
-  TEnemyAmmus(TGameEngine* AParent, std::string_view image, std::int32_t energy);
+  TEnemyAmmus(TGameSprites* AParent, std::string_view image, std::int32_t energy);
 };
 
 // Fired by the F15 and the F16.
 class TEnemyAmmusRaketti : public TEnemyAmmus {
  public:
-  explicit TEnemyAmmusRaketti(TGameEngine* AParent) : TEnemyAmmus(AParent, "ohjusvihollinen", 10) {}
+  explicit TEnemyAmmusRaketti(TGameSprites* AParent)
+      : TEnemyAmmus(AParent, "ohjusvihollinen", 10) {}
 };
 
 // Fired in bursts by the F17. The players' machine-gun bullet has the same picture.
 class TEnemyAmmusKonsu : public TEnemyAmmus {
  public:
-  explicit TEnemyAmmusKonsu(TGameEngine* AParent) : TEnemyAmmus(AParent, "konsu", 5) {}
+  explicit TEnemyAmmusKonsu(TGameSprites* AParent) : TEnemyAmmus(AParent, "konsu", 5) {}
 };

@@ -5,7 +5,7 @@
 class TEnemyF15 : public TJet {
  public:
   // FireTimer starts high, so the first rocket comes as soon as the jet is on screen.
-  explicit TEnemyF15(TGameEngine* AParent) : TJet(AParent, "f15", 30, 1, 100) {}
+  explicit TEnemyF15(TGameSprites* AParent) : TJet(AParent, "f15", 30, 1, 100) {}
 
  private:
   void FireWhenDue() override;

@@ -6,7 +6,7 @@
 // Zig-zags, then now and again holds still for a 60-frame burst of bullet pairs.
 class TEnemyF17 : public TJet {
  public:
-  explicit TEnemyF17(TGameEngine* AParent) : TJet(AParent, "f17", 50, 2, 60) {}
+  explicit TEnemyF17(TGameSprites* AParent) : TJet(AParent, "f17", 50, 2, 60) {}
 
   // The speed to take up again when the burst ends.
   std::int32_t SavedDx = 2;

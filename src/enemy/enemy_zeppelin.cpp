@@ -2,7 +2,7 @@
 
 #include "sprites/sprite_image.h"
 
-TEnemyZeppelin::TEnemyZeppelin(TGameEngine* AParent) : TEnemy(AParent) {
+TEnemyZeppelin::TEnemyZeppelin(TGameSprites* AParent) : TEnemy(AParent) {
   TakeImage(*this, "zeppelin");
   PixelExact = true;
   Energy = 20;

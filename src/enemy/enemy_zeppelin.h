@@ -6,6 +6,6 @@
 // Drifts straight down, 2 pixels a frame, and never fires.
 class TEnemyZeppelin : public TEnemy {
  public:
-  explicit TEnemyZeppelin(TGameEngine* AParent);
+  explicit TEnemyZeppelin(TGameSprites* AParent);
   void Act(std::int32_t step) override;
 };

@@ -4,7 +4,7 @@
 #include "sprites/playfield.h"
 #include "sprites/sprite_image.h"
 
-TJet::TJet(TGameEngine* AParent, std::string_view image, std::int32_t energy, std::int32_t dx,
+TJet::TJet(TGameSprites* AParent, std::string_view image, std::int32_t energy, std::int32_t dx,
            std::int32_t fire_timer)
     : TEnemy(AParent), Dx(dx), FireTimer(fire_timer) {
   TakeImage(*this, image);

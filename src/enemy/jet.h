@@ -18,7 +18,7 @@ class TJet : public TEnemy {
   std::int32_t FireTimer;
 
  protected:
-  TJet(TGameEngine* AParent, std::string_view image, std::int32_t energy, std::int32_t dx,
+  TJet(TGameSprites* AParent, std::string_view image, std::int32_t energy, std::int32_t dx,
        std::int32_t fire_timer);
 
   // Called in each Act in which the jet's top edge is below the screen's (Y > 0).

@@ -9,7 +9,7 @@
 #include "engine/picture.h"
 #include "game/game_state.h"
 #include "pixels/surface.h"
-#include "sprites/game_engine.h"
+#include "sprites/game_sprites.h"
 
 class TGame {
  public:
@@ -35,7 +35,7 @@ class TGame {
   std::int32_t NextPickup() const { return NextPickup_; }
   std::int32_t Ticks() const { return Ticks_; }
 
-  TGameEngine SpriteEngine;
+  TGameSprites SpriteEngine;
 
  private:
   std::int32_t NextEnemy_ = 0;

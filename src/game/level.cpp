@@ -60,7 +60,7 @@ constinit const std::span<const SpawnEntry> EnemySchedule = kEnemyRows;
 constinit const std::span<const SpawnEntry> PickupSchedule = kPickupRows;
 
 void SpawnPass(std::span<const SpawnEntry> schedule, std::int32_t& next, std::int32_t ticks,
-               TGameEngine& engine) {
+               TGameSprites& engine) {
   const auto last = static_cast<std::int32_t>(schedule.size()) - 1;
   while (next >= 0 && next <= last && schedule[next].Tick <= ticks) {
     const SpawnEntry& row = schedule[next];

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "sprites/game_engine.h"
+#include "sprites/game_sprites.h"
 #include "sprites/sprite_class.h"
 
 struct SpawnEntry {
@@ -23,4 +23,4 @@ extern const std::span<const SpawnEntry> PickupSchedule;
 // moves `next` past them. Stops at the first row not yet due, so the rows
 // behind it wait whatever their Tick; a cursor outside the table creates nothing.
 void SpawnPass(std::span<const SpawnEntry> schedule, std::int32_t& next, std::int32_t ticks,
-               TGameEngine& engine);
+               TGameSprites& engine);

@@ -13,23 +13,23 @@ void Fall(TSprite& pickup) {
 
 }  // namespace
 
-TTavaraAmmus::TTavaraAmmus(TGameEngine* AParent) : TImageSprite(AParent) {
+TTavaraAmmus::TTavaraAmmus(TGameSprites* AParent) : TImageSprite(AParent) {
   TakeImage(*this, "ammuksia");
 }
 
 void TTavaraAmmus::Act(std::int32_t) { Fall(*this); }
 
-TTavaraAse::TTavaraAse(TGameEngine* AParent) : TImageSprite(AParent) { TakeImage(*this, "ase"); }
+TTavaraAse::TTavaraAse(TGameSprites* AParent) : TImageSprite(AParent) { TakeImage(*this, "ase"); }
 
 void TTavaraAse::Act(std::int32_t) { Fall(*this); }
 
-TTavaraEnergia::TTavaraEnergia(TGameEngine* AParent) : TImageSprite(AParent) {
+TTavaraEnergia::TTavaraEnergia(TGameSprites* AParent) : TImageSprite(AParent) {
   TakeImage(*this, "energia");
 }
 
 void TTavaraEnergia::Act(std::int32_t) { Fall(*this); }
 
-TTavaraAsetaso::TTavaraAsetaso(TGameEngine* AParent) : TImageSprite(AParent) {
+TTavaraAsetaso::TTavaraAsetaso(TGameSprites* AParent) : TImageSprite(AParent) {
   TakeImage(*this, "asetaso");
 }
 

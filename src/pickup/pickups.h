@@ -3,12 +3,12 @@
 // collected, belong to the player who flies into them.
 #include <cstdint>
 
-#include "sprites/game_engine.h"
+#include "sprites/game_sprites.h"
 
 // Ammunition, scaled by the collecting player's weapon.
 class TTavaraAmmus : public TImageSprite {
  public:
-  explicit TTavaraAmmus(TGameEngine* AParent);
+  explicit TTavaraAmmus(TGameSprites* AParent);
   void Act(std::int32_t step) override;
   std::int32_t Amount() const { return amount_; }
 
@@ -20,14 +20,14 @@ class TTavaraAmmus : public TImageSprite {
 // The next weapon.
 class TTavaraAse : public TImageSprite {
  public:
-  explicit TTavaraAse(TGameEngine* AParent);
+  explicit TTavaraAse(TGameSprites* AParent);
   void Act(std::int32_t step) override;
 };
 
 // Energy.
 class TTavaraEnergia : public TImageSprite {
  public:
-  explicit TTavaraEnergia(TGameEngine* AParent);
+  explicit TTavaraEnergia(TGameSprites* AParent);
   void Act(std::int32_t step) override;
   std::int32_t Amount() const { return amount_; }
 
@@ -38,6 +38,6 @@ class TTavaraEnergia : public TImageSprite {
 // The next weapon level: a faster fire rate.
 class TTavaraAsetaso : public TImageSprite {
  public:
-  explicit TTavaraAsetaso(TGameEngine* AParent);
+  explicit TTavaraAsetaso(TGameSprites* AParent);
   void Act(std::int32_t step) override;
 };

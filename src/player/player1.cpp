@@ -3,7 +3,7 @@
 #include "player/player_rules.h"
 #include "sprites/playfield.h"
 
-Tplayer1::Tplayer1(TGameEngine* AParent) : TImageSprite(AParent) {
+Tplayer1::Tplayer1(TGameSprites* AParent) : TImageSprite(AParent) {
   Image = AParent->Pictures.ImageAt(0);
   Width = Image->Width();
   Height = Image->Height();

@@ -3,7 +3,7 @@
 #include "player/player_rules.h"
 #include "sprites/playfield.h"
 
-Tplayer2::Tplayer2(TGameEngine* AParent) : TImageSprite(AParent) {
+Tplayer2::Tplayer2(TGameSprites* AParent) : TImageSprite(AParent) {
   Image = AParent->Pictures.ImageAt(1);
   Width = Image->Width();
   Height = Image->Height();

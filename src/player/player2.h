@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "player/player_fields.h"
-#include "sprites/game_engine.h"
+#include "sprites/game_sprites.h"
 
 class Tplayer2 : public TImageSprite, public TPlayerFields {
  public:
-  explicit Tplayer2(TGameEngine* AParent);
+  explicit Tplayer2(TGameSprites* AParent);
   void Contact(TSprite* Other) override;
   void Act(std::int32_t step) override;
 };

@@ -6,7 +6,7 @@
 #include "controls/plane_controls.h"
 #include "pixels/surface.h"
 #include "player/player_fields.h"
-#include "sprites/game_engine.h"
+#include "sprites/game_sprites.h"
 
 // How a player's status text looks.
 struct TPlayerText {

@@ -3,7 +3,7 @@
 #include "enemy/enemy_ammus.h"
 #include "sprites/sprite_image.h"
 
-TAmmusRaketti::TAmmusRaketti(TGameEngine* AParent) : TImageSprite(AParent) {
+TAmmusRaketti::TAmmusRaketti(TGameSprites* AParent) : TImageSprite(AParent) {
   TakeImage(*this, "raketti");
 }
 
@@ -12,7 +12,7 @@ void TAmmusRaketti::Act(std::int32_t) {
   if (Y + Height < 0) Kill();
 }
 
-TAmmusKonsu::TAmmusKonsu(TGameEngine* AParent) : TImageSprite(AParent) {
+TAmmusKonsu::TAmmusKonsu(TGameSprites* AParent) : TImageSprite(AParent) {
   TakeImage(*this, "konsu");
 }
 

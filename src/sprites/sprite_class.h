@@ -1,9 +1,9 @@
 #pragma once
 // A class reference: creates a sprite of one class from its Parent alone, as
 // the level's timetable rows do.
-#include "sprites/game_engine.h"
+#include "sprites/game_sprites.h"
 
-using TSpriteClass = TSprite* (*)(TGameEngine* Parent);
+using TSpriteClass = TSprite* (*)(TGameSprites* Parent);
 
 template <class T>
-constexpr TSpriteClass ClassOf = [](TGameEngine* Parent) -> TSprite* { return new T(Parent); };
+constexpr TSpriteClass ClassOf = [](TGameSprites* Parent) -> TSprite* { return new T(Parent); };

@@ -1,6 +1,6 @@
 #include "sprites/sprite_image.h"
 
-#include "sprites/game_engine.h"
+#include "sprites/game_sprites.h"
 
 void TakeImage(TImageSprite& sprite, std::string_view name) {
   sprite.Image = GameOf(sprite).Pictures.FindImage(name);

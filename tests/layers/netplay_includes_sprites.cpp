@@ -1,2 +1,2 @@
 // Nor the game's sprites: this must not build.
-#include "sprites/game_engine.h"
+#include "sprites/game_sprites.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The sprite engine of one game. Its sprites reach everything of their game that
-// they use through it: the pictures, the players' controls in this frame and the
+// The sprites of one game: the engine layer's sprite engine, with what its sprites reach
+// of their game through it: the pictures, the players' controls in this frame and the
 // status text they print. Nothing else ties a sprite to its game, so any number
 // of games can live side by side.
 #include <string>
@@ -19,9 +19,9 @@ struct TPrintedText {
   std::string Text;
 };
 
-class TGameEngine : public TSpriteEngine {
+class TGameSprites : public TSpriteEngine {
  public:
-  explicit TGameEngine(const TPictureCollection& pictures) : Pictures(pictures) {}
+  explicit TGameSprites(const TPictureCollection& pictures) : Pictures(pictures) {}
 
   const TPictureCollection& Pictures;
   // Set by the frame before any sprite acts.
@@ -30,7 +30,7 @@ class TGameEngine : public TSpriteEngine {
   std::vector<TPrintedText> Printed;
 };
 
-// The game of a sprite of the game's own classes, which are all made in a TGameEngine.
-inline TGameEngine& GameOf(const TSprite& sprite) {
-  return static_cast<TGameEngine&>(*sprite.Engine);
+// The game of a sprite of the game's own classes, which are all made in a TGameSprites.
+inline TGameSprites& GameOf(const TSprite& sprite) {
+  return static_cast<TGameSprites&>(*sprite.Engine);
 }

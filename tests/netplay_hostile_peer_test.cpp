@@ -7,6 +7,7 @@
 #include <string>
 
 #include "headless_game.h"
+#include "netplay/codec.h"
 #include "netplay/raw_joiner.h"
 #include "netplay/test_peer.h"
 
@@ -40,7 +41,7 @@ TEST_P(NetplayHostilePeer, KeepsTheHostsMemoryFlat) {
       inputs.Controls.assign(kMaxInputs, TPlaneControls{true, false, packet % 2 == 0, false, true});
       inputs.Frame = inputs.First + kMaxInputs;
       inputs.Received = c.acknowledges ? static_cast<std::uint32_t>(rollback.Local().End()) : 0;
-      host.Receive(joiner.Sealed(inputs), now);
+      host.Receive(joiner.Sealed(EncodeMessage(inputs)), now);
     }
     host.Tick(now, {}, true);
     host.TakeOutgoing();

@@ -21,6 +21,10 @@ bool TRawJoiner::Pair(TNetplay& host, std::int64_t now_ms) {
   return handshake_.Done() && host.State() == ENetplayState::Running;
 }
 
-TDatagram TRawJoiner::Sealed(const TMessage& message) const {
-  return {address_, Seal(EncodeMessage(message), handshake_.Keys().Send)};
+TDatagram TRawJoiner::Sealed(std::vector<std::uint8_t> bytes) const {
+  return {address_, Seal(std::move(bytes), handshake_.Keys().Send)};
+}
+
+std::optional<std::span<const std::uint8_t>> TRawJoiner::Opened(const TDatagram& datagram) const {
+  return Open(datagram.Bytes, handshake_.Keys().Receive);
 }

@@ -262,6 +262,27 @@ TEST(NetplayPairing, AHelloFromSomeoneElseMidwayLeavesTheJoinerToPair) {
   }
 }
 
+// The link goes down (for what is sent from then on) just before the joiner's proof, or
+// just after it, when only the Welcome is lost, for longer than the joiner waits for a
+// Welcome before it says Hello again: once the link is back, the two pair at the next
+// proof sent again.
+TEST(NetplayPairing, AJoinerWhoseProofOrWelcomeWasLostPairsOnceTheLinkIsBack) {
+  for (const std::int64_t down_ms : {30, 41}) {
+    TSimLink link({20, 0, 0, 0}, 1);
+    TTestPeer host(link, "host", TestSettings(ERole::Host));
+    TTestPeer joiner(link, "joiner", TestSettings(ERole::Joiner));
+    std::int64_t now = RunPeers(link, {&host, &joiner}, 0, down_ms);
+    link.Up = false;
+    now = RunPeers(link, {&host, &joiner}, now, now + THandshake::kRetryMs + 1000);
+    link.Up = true;
+    const std::int64_t back = now;
+    now = RunPeers(link, {&host, &joiner}, now, now + 5000,
+                   [&] { return joiner.net->State() == ENetplayState::Running; });
+    EXPECT_EQ(joiner.net->State(), ENetplayState::Running) << down_ms;
+    EXPECT_LE(now - back, THandshake::kResendMs + 100) << down_ms;
+  }
+}
+
 // After pairing, the host falls silent; someone sends its recorded packets to the joiner
 // again, and others with a byte changed: none of it keeps the joiner waiting for good.
 TEST(NetplayPairing, AJoinerWhomNobodyAnswersGivesUpSayingSo) {

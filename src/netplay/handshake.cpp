@@ -47,10 +47,15 @@ void THandshake::Tick(std::int64_t now_ms, std::vector<TDatagram>& out) {
     refused_ = hint_;
     return;
   }
-  if (attempt_ && now_ms - attempt_->SinceMs >= kRetryMs) last_sent_ = hello_;
   if (now_ms - last_sent_ms_ < kResendMs) return;
   out.push_back({peer_, last_sent_});
   last_sent_ms_ = now_ms;
+  // A proof unanswered for long: the proof still, in case only the Welcome was lost, and
+  // a Hello again, in case the host started again or its challenge grew old.
+  if (attempt_ && now_ms - attempt_->SinceMs >= kRetryMs && now_ms - hello_again_ms_ >= kRetryMs) {
+    out.push_back({peer_, hello_});
+    hello_again_ms_ = now_ms;
+  }
 }
 
 std::vector<std::string> THandshake::TakeNotices() { return std::exchange(notices_, {}); }
@@ -119,9 +124,11 @@ void THandshake::JoinerChallenge(const TIntro& challenge, std::int64_t now_ms,
       HandshakeKeys(CodeKey(settings_.Code, nonce_, challenge.Nonce), ERole::Joiner, ephemeral_,
                     challenge.Public, Transcript(hello_, EncodeMessage(challenge)));
   if (!keys) return;  // no host's key
-  attempt_ = TAttempt{challenge.Nonce, *keys, now_ms};
-  last_sent_ = EncodeMessage(
-      TProof{nonce_, ephemeral_.Public, challenge.Nonce, Proof(*keys, ERole::Joiner)});
+  attempt_ = TAttempt{challenge.Nonce, *keys,
+                      EncodeMessage(TProof{nonce_, ephemeral_.Public, challenge.Nonce,
+                                           Proof(*keys, ERole::Joiner)}),
+                      now_ms};
+  last_sent_ = attempt_->Proof;
   out.push_back({peer_, last_sent_});
   last_sent_ms_ = now_ms;
 }

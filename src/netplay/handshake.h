@@ -26,8 +26,8 @@
 class THandshake {
  public:
   static constexpr std::int64_t kResendMs = 250;
-  // A joiner whose proof got no Welcome for this long says Hello again: the host may
-  // have started again, or its challenge grown old.
+  // A joiner whose proof got no Welcome for this long says Hello again beside it: the
+  // host may have started again, or its challenge grown old.
   static constexpr std::int64_t kRetryMs = 2000;
   static constexpr std::int64_t kRefusalGraceMs = 3000;
   // The host's answers to Hellos (challenges or refusals), and its derivations of the
@@ -57,6 +57,7 @@ class THandshake {
   struct TAttempt {
     TNonce Host{};
     THandshakeKeys Keys;
+    std::vector<std::uint8_t> Proof;
     std::int64_t SinceMs = 0;
   };
 
@@ -87,7 +88,8 @@ class THandshake {
   std::string peer_;                     // the joiner's host, or the host's joiner once paired
   std::vector<std::uint8_t> last_sent_;  // sent again until answered
   std::int64_t last_sent_ms_;
-  std::string hint_;  // the joiner's: the latest refusal, unproved
+  std::int64_t hello_again_ms_ = 0;  // the joiner's, beside its proof
+  std::string hint_;                 // the joiner's: the latest refusal, unproved
   std::int64_t hint_ms_ = 0;
   std::optional<TSessionKeys> keys_;
   std::string refused_;

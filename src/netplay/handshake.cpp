@@ -70,7 +70,7 @@ void THandshake::HostHello(const TIntro& hello, const std::string& from, std::in
   const std::optional<ERefusal> reason = Mismatch(hello);
   // A joiner of another protocol may not read a challenge of this one. Otherwise the
   // challenge tells it what differs, and it sends no proof.
-  if (reason) Refuse(*reason, &hello, reason == ERefusal::Protocol ? from : "", out);
+  if (reason) Refuse(*reason, &hello, from, reason == ERefusal::Protocol, now_ms, out);
   if (reason == ERefusal::Protocol) return;
   const auto challenge = cookie_.For(from, EncodeMessage(hello), now_ms);
   out.push_back({from, EncodeMessage(Intro(EMessage::Challenge, challenge.Nonce,
@@ -101,7 +101,7 @@ void THandshake::HostProof(const TProof& proof, const std::string& from, std::in
   if (!keys || !IsProof(proof.Mac, *keys, ERole::Joiner)) {
     failed_ = bytes;
     failed_from_ = from;
-    Refuse(ERefusal::Code, nullptr, from, out);
+    Refuse(ERefusal::Code, nullptr, from, true, now_ms, out);
     return;
   }
   keys_ = keys->Session;
@@ -161,12 +161,14 @@ std::string THandshake::Why(ERefusal reason, const TIntro* theirs) const {
   return "refused";
 }
 
-void THandshake::Refuse(ERefusal reason, const TIntro* theirs, const std::string& to,
-                        std::vector<TDatagram>& out) {
-  if (!to.empty()) out.push_back({to, EncodeMessage(TRefuse{reason})});
-  // A joiner asks again until it gives up: one line for it, not one each time.
+void THandshake::Refuse(ERefusal reason, const TIntro* theirs, const std::string& from, bool answer,
+                        std::int64_t now_ms, std::vector<TDatagram>& out) {
+  if (answer) out.push_back({from, EncodeMessage(TRefuse{reason})});
+  // A joiner asks again until it gives up: one line for it, not one each time; and a
+  // few lines a second at most, whoever asks.
   const std::string line = "refused a joiner: " + Why(reason, theirs);
-  if (std::exchange(last_notice_, line) != line) notices_.push_back(line);
+  if (std::exchange(last_notice_, line) != line && notices_limit_.Allow(from, now_ms))
+    notices_.push_back(line);
 }
 
 void THandshake::Hint(std::string why, std::int64_t now_ms) {

@@ -70,14 +70,16 @@ class THandshake {
   // Why `intro` cannot play with this side; none when it can.
   std::optional<ERefusal> Mismatch(const TIntro& intro) const;
   std::string Why(ERefusal reason, const TIntro* theirs) const;
-  void Refuse(ERefusal reason, const TIntro* theirs, const std::string& to,
-              std::vector<TDatagram>& out);
+  // Refuses `from` (with a Refuse if `answer`), and says so in a notice.
+  void Refuse(ERefusal reason, const TIntro* theirs, const std::string& from, bool answer,
+              std::int64_t now_ms, std::vector<TDatagram>& out);
   void Hint(std::string why, std::int64_t now_ms);
 
   TNetplaySettings settings_;
   TChallengeCookie cookie_;  // the host's
   TRateLimit answers_{kAnswersPerSender, kAnswersInAll};
   TRateLimit derivations_{kDerivationsPerSender, kDerivationsInAll};
+  TRateLimit notices_limit_{1, 4};
   std::vector<std::uint8_t> failed_;  // the host's: the latest wrong proof, not checked twice
   std::string failed_from_;
   std::vector<std::uint8_t> accepted_;  // the host's: the proof it paired with

@@ -31,14 +31,18 @@ TIntro SomeIntro(EMessage kind) {
   intro.Game = "1.0.0";
   intro.Fingerprint.fill(0xA5);
   intro.Nonce.fill(0x5A);
+  intro.Public.fill(0x3C);
   return intro;
 }
 
 TEST(NetplayCodec, EveryMessageComesBackAsItWas) {
   TProof proof;
+  proof.Joiner.fill(0x11);
+  proof.JoinerKey.fill(0x22);
+  proof.Host.fill(0x33);
   proof.Mac.fill(0x42);
-  TProof welcome = proof;
-  welcome.Kind = EMessage::Welcome;
+  TWelcome welcome;
+  welcome.Mac.fill(0x24);
   TInputs full = SomeInputs();
   full.Controls.assign(kMaxInputs, TPlaneControls{true, true, true, true, true});
   for (const TMessage& message : std::vector<TMessage>{
@@ -88,6 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
         TRejection{"refusal_0", [](auto& b) { b[1] = 0; }, TRefuse{}},
         TRejection{"refusal_past_the_last", [](auto& b) { b[1] = 6; }, TRefuse{}},
         TRejection{"proof_cut_short", [](auto& b) { b.pop_back(); }, TProof{}},
+        TRejection{"welcome_cut_short", [](auto& b) { b.pop_back(); }, TWelcome{}},
+        TRejection{"intro_without_its_key", [](auto& b) { b.resize(b.size() - 32); },
+                   SomeIntro(EMessage::Hello)},
         TRejection{"version_longer_than_allowed",
                    [](auto& b) {
                      b[3] = kMaxGameVersion + 1;

@@ -32,21 +32,60 @@ TEST(SessionCode, TypedInAnyCaseWithOrWithoutTheDash) {
     EXPECT_FALSE(NormalSessionCode(typed).has_value()) << typed;
 }
 
-TEST(SessionKeys, EachSideSealsWhatOnlyTheOtherOpens) {
-  const TKey key = CodeKey("K7QM3XPH");
-  const TNonce joiner = NewNonce(), host = NewNonce();
-  const TSessionKeys hosts = SessionKeys(key, ERole::Host, joiner, host);
-  const TSessionKeys joiners = SessionKeys(key, ERole::Joiner, joiner, host);
-  const auto packet = Seal(EncodeMessage(TBye{1}), hosts.Send);
-  EXPECT_TRUE(Open(packet, joiners.Receive).has_value());
-  EXPECT_FALSE(Open(packet, hosts.Receive).has_value()) << "sent back to its sender";
-  EXPECT_FALSE(Open(packet, SessionKeys(CodeKey("K7QM3XPJ"), ERole::Joiner, joiner, host).Receive))
-      << "another code";
-  EXPECT_FALSE(Open(packet, SessionKeys(key, ERole::Joiner, NewNonce(), host).Receive))
-      << "another session";
-  // The proofs of the two roles differ: neither is the other's sent back.
-  EXPECT_TRUE(IsProof(Proof(key, ERole::Joiner, joiner, host), key, ERole::Joiner, joiner, host));
-  EXPECT_FALSE(IsProof(Proof(key, ERole::Joiner, joiner, host), key, ERole::Host, joiner, host));
+// Both sides of one handshake, and what an observer of it has: every message, and even
+// the code, but not the ephemeral secrets.
+struct TCapturedHandshake {
+  TNonce joiner_nonce = NewNonce(), host_nonce = NewNonce();
+  TEphemeral joiner = NewEphemeral(), host = NewEphemeral();
+  std::vector<std::uint8_t> hello = Encoded(EMessage::Hello, joiner_nonce, joiner);
+  std::vector<std::uint8_t> challenge = Encoded(EMessage::Challenge, host_nonce, host);
+  TDigest transcript = Transcript(hello, challenge);
+
+  static std::vector<std::uint8_t> Encoded(EMessage kind, const TNonce& nonce,
+                                           const TEphemeral& pair) {
+    return EncodeMessage(TIntro{kind, kProtocolVersion, kTestGame, {}, nonce, pair.Public});
+  }
+  THandshakeKeys Keys(const TKey& code_key, ERole role, const TEphemeral& mine) const {
+    const TPublicKey& theirs = role == ERole::Host ? joiner.Public : host.Public;
+    return *HandshakeKeys(code_key, role, mine, theirs, transcript);
+  }
+};
+
+TEST(SessionKeys, ACapturedHandshakeAndAGuessOfTheCodeGiveNothing) {
+  const TCapturedHandshake h;
+  const TKey key = CodeKey(kTestCode, h.joiner_nonce, h.host_nonce);
+  const THandshakeKeys hosts = h.Keys(key, ERole::Host, h.host);
+  const THandshakeKeys joiners = h.Keys(key, ERole::Joiner, h.joiner);
+  const auto packet = Seal(EncodeMessage(TBye{1}), hosts.Session.Send);
+  ASSERT_TRUE(Open(packet, joiners.Session.Receive).has_value());
+  EXPECT_FALSE(Open(packet, hosts.Session.Receive).has_value()) << "sent back to its sender";
+  EXPECT_TRUE(IsProof(Proof(joiners, ERole::Joiner), hosts, ERole::Joiner));
+  EXPECT_TRUE(IsProof(Proof(hosts, ERole::Host), joiners, ERole::Host));
+  EXPECT_FALSE(IsProof(Proof(joiners, ERole::Joiner), hosts, ERole::Host)) << "sent back";
+  // Even with the right code, keys of the observer's own make other proofs and keys:
+  // the session needs the secrets of the two key pairs.
+  const TEphemeral observer = NewEphemeral();
+  for (const ERole role : {ERole::Host, ERole::Joiner}) {
+    const THandshakeKeys guessed = h.Keys(key, role, observer);
+    EXPECT_FALSE(IsProof(Proof(joiners, ERole::Joiner), guessed, ERole::Joiner));
+    EXPECT_FALSE(Open(packet, guessed.Session.Receive).has_value());
+    EXPECT_FALSE(Open(packet, guessed.Session.Send).has_value());
+  }
+  // A wrong code, or the same code with other nonces, or another transcript: nothing.
+  const TKey wrong = CodeKey("K7QM3XPJ", h.joiner_nonce, h.host_nonce);
+  const TKey other_salt = CodeKey(kTestCode, h.host_nonce, h.joiner_nonce);
+  EXPECT_NE(wrong, key);
+  EXPECT_NE(other_salt, key);
+  for (const TKey& code_key : {wrong, other_salt}) {
+    const THandshakeKeys guessed = h.Keys(code_key, ERole::Joiner, h.joiner);
+    EXPECT_FALSE(IsProof(Proof(guessed, ERole::Joiner), hosts, ERole::Joiner));
+    EXPECT_FALSE(Open(packet, guessed.Session.Receive).has_value());
+  }
+  const auto other =
+      HandshakeKeys(key, ERole::Joiner, h.joiner, h.host.Public, Transcript(h.challenge, h.hello));
+  EXPECT_FALSE(IsProof(Proof(*other, ERole::Joiner), hosts, ERole::Joiner));
+  // A public key of small order is no key.
+  EXPECT_FALSE(HandshakeKeys(key, ERole::Joiner, h.joiner, TPublicKey{}, h.transcript));
 }
 
 TEST(ReplayWindow, EachSequenceOnceAndOnlyTheRecentOnes) {
@@ -82,7 +121,7 @@ TEST_P(NetplayPairing, PairedOnlyByTheSameCodeGameAndBuild) {
   if (c.other_fingerprint) settings.Fingerprint[0] ^= 1;
   TTestPeer host(link, "host", TestSettings(ERole::Host));
   TTestPeer joiner(link, "joiner", settings);
-  RunPeers(link, {&host, &joiner}, 0, 1000);
+  RunPeers(link, {&host, &joiner}, 0, THandshake::kRefusalGraceMs + 1000);
   const std::vector<std::string> notices = host.net->TakeNotices();
   if (!c.joiner_line) {
     EXPECT_EQ(host.net->State(), ENetplayState::Running);
@@ -131,36 +170,76 @@ TEST(NetplayPairing, AnotherProtocolIsRefusedSayingSo) {
                                      std::to_string(kProtocolVersion + 1) + " there"});
 }
 
-TEST(NetplayPairing, AHostPairsOnceAndAnswersFewHellosASecond) {
+TEST(NetplayPairing, AHostPairsOnce) {
   TSimLink link({10, 0, 0, 0}, 1);
   TTestPeer host(link, "host", TestSettings(ERole::Host));
   TTestPeer joiner(link, "joiner", TestSettings(ERole::Joiner));
-  std::int64_t now = RunPeers(link, {&host, &joiner}, 0, 500);
+  const std::int64_t now = RunPeers(link, {&host, &joiner}, 0, 500);
   ASSERT_EQ(host.net->State(), ENetplayState::Running);
   TTestPeer late(link, "late", TestSettings(ERole::Joiner));
   late.next_tick_us = now * 1000;
-  RunPeers(link, {&host, &joiner, &late}, now, now + 500);
+  RunPeers(link, {&host, &joiner, &late}, now, now + THandshake::kRefusalGraceMs + 500);
   EXPECT_EQ(late.net->State(), ENetplayState::Refused);
   EXPECT_EQ(late.net->Problem(), "the host is already playing with someone else");
   EXPECT_EQ(joiner.net->State(), ENetplayState::Running);
-
-  // A flood of hellos from everywhere within one second: a few are answered.
-  TTestPeer fresh(link, "host2", TestSettings(ERole::Host));
-  std::vector<TSimLink::TEnd*> flood;
-  TIntro hello = std::get<TIntro>(*DecodeMessage(EncodeMessage(TIntro{})));
-  hello.Game = kTestGame;
-  hello.Fingerprint = TestSettings(ERole::Joiner).Fingerprint;
-  for (int i = 0; i < 50; ++i) {
-    flood.push_back(&link.End("flood" + std::to_string(i)));
-    flood.back()->Send({"host2", EncodeMessage(hello)});
-  }
-  link.SetTime(now = 3000);
-  fresh.Receive(now);
-  link.SetTime(now + 20);
-  int answered = 0;
-  for (TSimLink::TEnd* end : flood) answered += end->Poll().has_value();
-  EXPECT_EQ(answered, 5);
 }
+
+struct TSquatterCase {
+  const char* name;
+  int hellos_per_second;
+  bool proves;  // answers each challenge with a proof of a wrong code
+};
+
+class NetplaySquatter : public ::testing::TestWithParam<TSquatterCase> {};
+
+// Someone without the code sends well-formed Hellos from one address, from before the
+// joiner starts: the joiner pairs as fast as on a quiet host, and the squatter gets its
+// share of answers a second, no more.
+TEST_P(NetplaySquatter, CannotKeepTheJoinerOut) {
+  const TSquatterCase& c = GetParam();
+  TSimLink link({20, 0, 0, 0}, 1);
+  TTestPeer host(link, "host", TestSettings(ERole::Host));
+  TSimLink::TEnd& squatter = link.End("squatter");
+  TIntro hello{EMessage::Hello, kProtocolVersion,
+               kTestGame,       TestSettings(ERole::Joiner).Fingerprint,
+               NewNonce(),      NewEphemeral().Public};
+  std::int64_t sent = 0, answers = 0, now = 0;
+  const auto squat = [&] {
+    for (; sent < (now + 1) * c.hellos_per_second / 1000; ++sent)
+      squatter.Send({"host", EncodeMessage(hello)});
+    while (const auto answer = squatter.Poll()) {
+      ++answers;
+      const auto challenge = DecodeMessage(answer->Bytes);
+      const auto* intro = challenge ? std::get_if<TIntro>(&*challenge) : nullptr;
+      if (c.proves && intro)
+        squatter.Send({"host", EncodeMessage(TProof{hello.Nonce, hello.Public, intro->Nonce, {}})});
+    }
+    ++now;
+    return false;
+  };
+  now = RunPeers(link, {&host}, 0, 1500, squat);
+  TTestPeer joiner(link, "joiner", TestSettings(ERole::Joiner));
+  joiner.next_tick_us = now * 1000;
+  const std::int64_t joined = now;
+  RunPeers(link, {&host, &joiner}, now, now + 1000, [&] {
+    squat();
+    return joiner.net->State() == ENetplayState::Running;
+  });
+  EXPECT_EQ(joiner.net->State(), ENetplayState::Running);
+  EXPECT_EQ(host.net->State(), ENetplayState::Running);
+  // Hello, Challenge, Proof, Welcome: two round trips of 40 ms, and a frame's tick.
+  EXPECT_LE(now - joined, 100);
+  // Answers to hellos, and to the wrong proofs as many refusals.
+  const std::int64_t seconds = now / 1000 + 1;
+  EXPECT_LE(answers, seconds * THandshake::kAnswersPerSender * (c.proves ? 2 : 1));
+  EXPECT_GT(answers, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NetplaySquatter,
+                         ::testing::Values(TSquatterCase{"three_a_second", 3, false},
+                                           TSquatterCase{"two_thousand_a_second", 2000, false},
+                                           TSquatterCase{"proving_wrong_codes", 2000, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // While the host waits for the joiner's proof, a Hello from someone else arrives: one
 // of another version, or one that matches but comes from someone without the code.
@@ -180,6 +259,27 @@ TEST(NetplayPairing, AHelloFromSomeoneElseMidwayLeavesTheJoinerToPair) {
       EXPECT_EQ(host.net->State(), ENetplayState::Running) << game << " at " << at_ms << " ms";
       EXPECT_EQ(joiner.net->State(), ENetplayState::Running) << game << " at " << at_ms << " ms";
     }
+  }
+}
+
+// The link goes down (for what is sent from then on) just before the joiner's proof, or
+// just after it, when only the Welcome is lost, for longer than the joiner waits for a
+// Welcome before it says Hello again: once the link is back, the two pair at the next
+// proof sent again.
+TEST(NetplayPairing, AJoinerWhoseProofOrWelcomeWasLostPairsOnceTheLinkIsBack) {
+  for (const std::int64_t down_ms : {30, 41}) {
+    TSimLink link({20, 0, 0, 0}, 1);
+    TTestPeer host(link, "host", TestSettings(ERole::Host));
+    TTestPeer joiner(link, "joiner", TestSettings(ERole::Joiner));
+    std::int64_t now = RunPeers(link, {&host, &joiner}, 0, down_ms);
+    link.Up = false;
+    now = RunPeers(link, {&host, &joiner}, now, now + THandshake::kRetryMs + 1000);
+    link.Up = true;
+    const std::int64_t back = now;
+    now = RunPeers(link, {&host, &joiner}, now, now + 5000,
+                   [&] { return joiner.net->State() == ENetplayState::Running; });
+    EXPECT_EQ(joiner.net->State(), ENetplayState::Running) << down_ms;
+    EXPECT_LE(now - back, THandshake::kResendMs + 100) << down_ms;
   }
 }
 

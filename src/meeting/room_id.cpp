@@ -6,14 +6,13 @@
 
 TRoomId RoomId(std::string_view normal_code) {
   if (sodium_init() < 0) throw std::runtime_error("libsodium cannot start");
-  constexpr std::string_view kContext = "TwinFire room v1";
-  crypto_generichash_state state;
-  crypto_generichash_init(&state, nullptr, 0, std::tuple_size_v<TRoomId>);
-  crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(kContext.data()),
-                            kContext.size());
-  crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(normal_code.data()),
-                            normal_code.size());
+  // Argon2id's salt is 16 bytes: the context string is exactly that.
+  constexpr std::string_view kSalt = "TwinFire room v2";
+  static_assert(kSalt.size() == crypto_pwhash_SALTBYTES);
   TRoomId room;
-  crypto_generichash_final(&state, room.data(), room.size());
+  if (crypto_pwhash(room.data(), room.size(), normal_code.data(), normal_code.size(),
+                    reinterpret_cast<const unsigned char*>(kSalt.data()), kRoomOps, kRoomMemory,
+                    crypto_pwhash_ALG_ARGON2ID13) != 0)
+    throw std::runtime_error("out of memory for the room id");
   return room;
 }

@@ -88,11 +88,20 @@ void Write(TWriter& out, const TIntro& intro) {
   for (const char c : intro.Game) out.Byte(static_cast<std::uint8_t>(c));
   out.Bytes(intro.Fingerprint);
   out.Bytes(intro.Nonce);
+  out.Bytes(intro.Public);
 }
 
 void Write(TWriter& out, const TProof& proof) {
-  out.Byte(static_cast<std::uint8_t>(proof.Kind));
+  out.Byte(static_cast<std::uint8_t>(EMessage::Proof));
+  out.Bytes(proof.Joiner);
+  out.Bytes(proof.JoinerKey);
+  out.Bytes(proof.Host);
   out.Bytes(proof.Mac);
+}
+
+void Write(TWriter& out, const TWelcome& welcome) {
+  out.Byte(static_cast<std::uint8_t>(EMessage::Welcome));
+  out.Bytes(welcome.Mac);
 }
 
 void Write(TWriter& out, const TRefuse& refuse) {
@@ -131,6 +140,7 @@ std::optional<TMessage> ReadIntro(TReader& in, EMessage kind) {
   intro.Game.assign(game.begin(), game.end());
   in.Bytes(intro.Fingerprint);
   in.Bytes(intro.Nonce);
+  in.Bytes(intro.Public);
   return intro;
 }
 
@@ -178,12 +188,19 @@ std::optional<TMessage> DecodeMessage(std::span<const std::uint8_t> bytes) {
   switch (kind) {
     case EMessage::Hello:
     case EMessage::Challenge: message = ReadIntro(in, kind); break;
-    case EMessage::Proof:
-    case EMessage::Welcome: {
+    case EMessage::Proof: {
       TProof proof;
-      proof.Kind = kind;
+      in.Bytes(proof.Joiner);
+      in.Bytes(proof.JoinerKey);
+      in.Bytes(proof.Host);
       in.Bytes(proof.Mac);
       message = proof;
+      break;
+    }
+    case EMessage::Welcome: {
+      TWelcome welcome;
+      in.Bytes(welcome.Mac);
+      message = welcome;
       break;
     }
     case EMessage::Refuse: {

@@ -12,117 +12,129 @@ constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::min() / 2;
 }  // namespace
 
 THandshake::THandshake(const TNetplaySettings& settings)
-    : settings_(settings),
-      code_key_(CodeKey(settings.Code)),
-      nonce_(NewNonce()),
-      last_sent_ms_(kNever) {
+    : settings_(settings), last_sent_ms_(kNever) {
   if (settings_.Role == ERole::Joiner) {
     peer_ = settings_.Host;
-    last_sent_ = EncodeMessage(
-        TIntro{EMessage::Hello, kProtocolVersion, settings_.Game, settings_.Fingerprint, nonce_});
+    nonce_ = NewNonce();
+    ephemeral_ = NewEphemeral();
+    hello_ = EncodeMessage(Intro(EMessage::Hello, nonce_, ephemeral_.Public));
+    last_sent_ = hello_;
   }
 }
 
 void THandshake::Receive(const TMessage& message, const std::string& from, std::int64_t now_ms,
                          std::vector<TDatagram>& out) {
-  if (settings_.Role == ERole::Host)
-    HostReceive(message, from, now_ms, out);
-  else if (from == peer_ && !Done() && refused_.empty())
-    JoinerReceive(message, out);
+  const auto* intro = std::get_if<TIntro>(&message);
+  if (settings_.Role == ERole::Host) {
+    if (intro && intro->Kind == EMessage::Hello) HostHello(*intro, from, now_ms, out);
+    if (const auto* proof = std::get_if<TProof>(&message)) HostProof(*proof, from, now_ms, out);
+    return;
+  }
+  if (from != peer_ || Done() || !refused_.empty()) return;
+  if (const auto* refuse = std::get_if<TRefuse>(&message)) {
+    Hint(Why(refuse->Reason, nullptr), now_ms);
+  } else if (intro && intro->Kind == EMessage::Challenge) {
+    JoinerChallenge(*intro, now_ms, out);
+  } else if (const auto* welcome = std::get_if<TWelcome>(&message)) {
+    if (attempt_ && IsProof(welcome->Mac, attempt_->Keys, ERole::Host))
+      keys_ = attempt_->Keys.Session;
+  }
 }
 
 void THandshake::Tick(std::int64_t now_ms, std::vector<TDatagram>& out) {
   if (settings_.Role != ERole::Joiner || Done() || !refused_.empty()) return;
+  if (!hint_.empty() && now_ms - hint_ms_ >= kRefusalGraceMs) {
+    refused_ = hint_;
+    return;
+  }
   if (now_ms - last_sent_ms_ < kResendMs) return;
   out.push_back({peer_, last_sent_});
   last_sent_ms_ = now_ms;
+  // A proof unanswered for long: the proof still, in case only the Welcome was lost, and
+  // a Hello again, in case the host started again or its challenge grew old.
+  if (attempt_ && now_ms - attempt_->SinceMs >= kRetryMs && now_ms - hello_again_ms_ >= kRetryMs) {
+    out.push_back({peer_, hello_});
+    hello_again_ms_ = now_ms;
+  }
 }
 
 std::vector<std::string> THandshake::TakeNotices() { return std::exchange(notices_, {}); }
 
-void THandshake::HostReceive(const TMessage& message, const std::string& from, std::int64_t now_ms,
-                             std::vector<TDatagram>& out) {
-  const auto* intro = std::get_if<TIntro>(&message);
-  const auto* proof = std::get_if<TProof>(&message);
-  if (intro && intro->Kind != EMessage::Hello) intro = nullptr;
-  if (proof && proof->Kind != EMessage::Proof) proof = nullptr;
+void THandshake::HostHello(const TIntro& hello, const std::string& from, std::int64_t now_ms,
+                           std::vector<TDatagram>& out) {
+  if (!answers_.Allow(from, now_ms)) return;
   if (Done()) {
-    if (from != peer_) {
-      if (intro && MayAnswer(now_ms)) out.push_back({from, EncodeMessage(TRefuse{ERefusal::Busy})});
-    } else if (proof && IsProof(proof->Mac, code_key_, ERole::Joiner, their_nonce_, nonce_)) {
-      out.push_back({from, last_sent_});  // the welcome was lost
-    }
+    if (from != peer_) out.push_back({from, EncodeMessage(TRefuse{ERefusal::Busy})});
     return;
   }
-  if (intro) {
-    if (!MayAnswer(now_ms)) return;
-    // The same hello again: its challenge was lost.
-    if (challenged_ && from == peer_ && intro->Nonce == their_nonce_) {
-      out.push_back({from, last_sent_});
-      return;
-    }
-    const std::optional<ERefusal> reason = Mismatch(*intro);
-    if (reason) notices_.push_back("refused a joiner: " + Why(*reason, intro));
-    // A joiner of another protocol may not read a challenge of this one.
-    if (reason == ERefusal::Protocol) {
-      out.push_back({from, EncodeMessage(TRefuse{*reason})});
-      return;
-    }
-    // Otherwise the challenge tells it what differs; it takes no proof, nor the place
-    // of a joiner whose proof is on its way.
-    if (reason) {
-      out.push_back(
-          {from, EncodeMessage(TIntro{EMessage::Challenge, kProtocolVersion, settings_.Game,
-                                      settings_.Fingerprint, NewNonce()})});
-      return;
-    }
-    // One joiner at a time: another is busy-refused until the proof is late.
-    if (challenged_ && from != peer_ && now_ms - challenged_ms_ < kProofWaitMs) {
-      out.push_back({from, EncodeMessage(TRefuse{ERefusal::Busy})});
-      return;
-    }
-    challenged_ = true;
-    challenged_ms_ = now_ms;
-    peer_ = from;
-    their_nonce_ = intro->Nonce;
-    nonce_ = NewNonce();
-    last_sent_ = EncodeMessage(TIntro{EMessage::Challenge, kProtocolVersion, settings_.Game,
-                                      settings_.Fingerprint, nonce_});
-    out.push_back({from, last_sent_});
-  } else if (proof && challenged_ && from == peer_) {
-    // One try a challenge: a guess at the code costs a hello, and hellos are few a second.
-    challenged_ = false;
-    if (!IsProof(proof->Mac, code_key_, ERole::Joiner, their_nonce_, nonce_)) {
-      out.push_back({from, EncodeMessage(TRefuse{ERefusal::Code})});
-      notices_.push_back("refused a joiner: " + Why(ERefusal::Code, nullptr));
-      return;
-    }
-    keys_ = SessionKeys(code_key_, ERole::Host, their_nonce_, nonce_);
-    last_sent_ = EncodeMessage(
-        TProof{EMessage::Welcome, Proof(code_key_, ERole::Host, their_nonce_, nonce_)});
-    out.push_back({from, last_sent_});
-  }
+  const std::optional<ERefusal> reason = Mismatch(hello);
+  // A joiner of another protocol may not read a challenge of this one. Otherwise the
+  // challenge tells it what differs, and it sends no proof.
+  if (reason) Refuse(*reason, &hello, from, reason == ERefusal::Protocol, now_ms, out);
+  if (reason == ERefusal::Protocol) return;
+  const auto challenge = cookie_.For(from, EncodeMessage(hello), now_ms);
+  out.push_back({from, EncodeMessage(Intro(EMessage::Challenge, challenge.Nonce,
+                                           challenge.Ephemeral.Public))});
 }
 
-void THandshake::JoinerReceive(const TMessage& message, std::vector<TDatagram>& out) {
-  if (const auto* refuse = std::get_if<TRefuse>(&message)) {
-    refused_ = Why(refuse->Reason, nullptr);
-  } else if (const auto* intro = std::get_if<TIntro>(&message)) {
-    if (intro->Kind != EMessage::Challenge || challenged_) return;
-    if (const auto reason = Mismatch(*intro)) {
-      refused_ = Why(*reason, intro);
-      return;
-    }
-    challenged_ = true;
-    their_nonce_ = intro->Nonce;
-    last_sent_ = EncodeMessage(
-        TProof{EMessage::Proof, Proof(code_key_, ERole::Joiner, nonce_, their_nonce_)});
-    out.push_back({peer_, last_sent_});
-  } else if (const auto* proof = std::get_if<TProof>(&message)) {
-    if (proof->Kind == EMessage::Welcome && challenged_ &&
-        IsProof(proof->Mac, code_key_, ERole::Host, nonce_, their_nonce_))
-      keys_ = SessionKeys(code_key_, ERole::Joiner, nonce_, their_nonce_);
+void THandshake::HostProof(const TProof& proof, const std::string& from, std::int64_t now_ms,
+                           std::vector<TDatagram>& out) {
+  const std::vector<std::uint8_t> bytes = EncodeMessage(proof);
+  if (Done()) {
+    if (from == peer_ && bytes == accepted_) out.push_back({from, last_sent_});  // Welcome lost
+    return;
   }
+  if (from == failed_from_ && bytes == failed_) {
+    if (answers_.Allow(from, now_ms)) out.push_back({from, EncodeMessage(TRefuse{ERefusal::Code})});
+    return;
+  }
+  // The Hello it answers, as this host's versions are the joiner's once it sends a proof.
+  const auto hello = EncodeMessage(Intro(EMessage::Hello, proof.Joiner, proof.JoinerKey));
+  const auto challenge = cookie_.Find(proof.Host, from, hello, now_ms);
+  // Not a challenge of this host's to that address; or too many derivations asked for.
+  if (!challenge || !derivations_.Allow(from, now_ms)) return;
+  const auto transcript = Transcript(
+      hello,
+      EncodeMessage(Intro(EMessage::Challenge, challenge->Nonce, challenge->Ephemeral.Public)));
+  const auto keys = HandshakeKeys(CodeKey(settings_.Code, proof.Joiner, proof.Host), ERole::Host,
+                                  challenge->Ephemeral, proof.JoinerKey, transcript);
+  if (!keys || !IsProof(proof.Mac, *keys, ERole::Joiner)) {
+    failed_ = bytes;
+    failed_from_ = from;
+    Refuse(ERefusal::Code, nullptr, from, true, now_ms, out);
+    return;
+  }
+  keys_ = keys->Session;
+  peer_ = from;
+  accepted_ = bytes;
+  last_sent_ = EncodeMessage(TWelcome{Proof(*keys, ERole::Host)});
+  out.push_back({from, last_sent_});
+}
+
+void THandshake::JoinerChallenge(const TIntro& challenge, std::int64_t now_ms,
+                                 std::vector<TDatagram>& out) {
+  if (const auto reason = Mismatch(challenge)) {
+    Hint(Why(*reason, &challenge), now_ms);
+    return;
+  }
+  // One challenge at a time: another only once this one's proof has gone unanswered.
+  if (attempt_ && (attempt_->Host == challenge.Nonce || now_ms - attempt_->SinceMs < kRetryMs))
+    return;
+  const auto keys =
+      HandshakeKeys(CodeKey(settings_.Code, nonce_, challenge.Nonce), ERole::Joiner, ephemeral_,
+                    challenge.Public, Transcript(hello_, EncodeMessage(challenge)));
+  if (!keys) return;  // no host's key
+  attempt_ = TAttempt{challenge.Nonce, *keys,
+                      EncodeMessage(TProof{nonce_, ephemeral_.Public, challenge.Nonce,
+                                           Proof(*keys, ERole::Joiner)}),
+                      now_ms};
+  last_sent_ = attempt_->Proof;
+  out.push_back({peer_, last_sent_});
+  last_sent_ms_ = now_ms;
+}
+
+TIntro THandshake::Intro(EMessage kind, const TNonce& nonce, const TPublicKey& key) const {
+  return TIntro{kind, kProtocolVersion, settings_.Game, settings_.Fingerprint, nonce, key};
 }
 
 std::optional<ERefusal> THandshake::Mismatch(const TIntro& intro) const {
@@ -149,11 +161,17 @@ std::string THandshake::Why(ERefusal reason, const TIntro* theirs) const {
   return "refused";
 }
 
-bool THandshake::MayAnswer(std::int64_t now_ms) {
-  const std::int64_t second = now_ms / 1000;
-  if (second != second_) {
-    second_ = second;
-    answers_ = 0;
-  }
-  return answers_++ < kHandshakesPerSecond;
+void THandshake::Refuse(ERefusal reason, const TIntro* theirs, const std::string& from, bool answer,
+                        std::int64_t now_ms, std::vector<TDatagram>& out) {
+  if (answer) out.push_back({from, EncodeMessage(TRefuse{reason})});
+  // A joiner asks again until it gives up: one line for it, not one each time; and a
+  // few lines a second at most, whoever asks.
+  const std::string line = "refused a joiner: " + Why(reason, theirs);
+  if (std::exchange(last_notice_, line) != line && notices_limit_.Allow(from, now_ms))
+    notices_.push_back(line);
+}
+
+void THandshake::Hint(std::string why, std::int64_t now_ms) {
+  if (hint_.empty()) hint_ms_ = now_ms;
+  hint_ = std::move(why);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What two games say to each other, as values. Every field has a fixed size or a
 // small bound, so that a datagram of at most kMaxDatagram bytes holds any message.
-// The handshake's messages travel in the clear (the proofs in them are MACs); every
-// later message is sealed with the session's key (netplay/keys.h).
+// The handshake's messages travel in the clear (the proofs in them are MACs under keys
+// that need the code and both sides' ephemeral secrets); every later message is sealed
+// with the session's key (netplay/keys.h).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -12,7 +13,7 @@
 #include "controls/plane_controls.h"
 
 // Raised whenever the messages or their meaning change: two games speak only the same.
-constexpr std::uint16_t kProtocolVersion = 1;
+constexpr std::uint16_t kProtocolVersion = 2;
 constexpr std::size_t kMaxDatagram = 512;
 constexpr std::size_t kMaxGameVersion = 32;
 // Inputs in one packet: more than a peer can be ahead of what the other acknowledged.
@@ -21,34 +22,46 @@ constexpr std::size_t kMaxInputs = 64;
 using TNonce = std::array<std::uint8_t, 32>;
 using TDigest = std::array<std::uint8_t, 32>;
 using TMac = std::array<std::uint8_t, 32>;
+using TPublicKey = std::array<std::uint8_t, 32>;  // X25519
 
 enum class EMessage : std::uint8_t {
   Hello = 1,      // joiner to host: who I am
   Challenge = 2,  // host to joiner: who I am
-  Proof = 3,      // joiner to host: I know the code
+  Proof = 3,      // joiner to host: I know the code, and here is what you told me
   Welcome = 4,    // host to joiner: so do I
-  Refuse = 5,     // host to joiner: not with you, and why
+  Refuse = 5,     // host to joiner, unproved: not with you, and why
   Inputs = 6,     // either way, sealed, every frame
   Bye = 7,        // either way, sealed: I am leaving
 };
 
-// Hello and Challenge: what must match, and a fresh nonce.
+// Hello and Challenge: what must match, a fresh nonce and an ephemeral public key.
 struct TIntro {
   EMessage Kind = EMessage::Hello;
   std::uint16_t Protocol = kProtocolVersion;
   std::string Game;       // the game's version, at most kMaxGameVersion bytes
   TDigest Fingerprint{};  // of a short simulated run: the build plays the same game
   TNonce Nonce{};
+  TPublicKey Public{};
 
   bool operator==(const TIntro&) const = default;
 };
 
-// Proof and Welcome: a MAC under the code's key over both nonces.
+// The joiner's proof of the code, with its Hello's nonce and key and the challenge's
+// nonce sent back: the host keeps nothing of a challenge, and finds it again from these.
 struct TProof {
-  EMessage Kind = EMessage::Proof;
+  TNonce Joiner{};
+  TPublicKey JoinerKey{};
+  TNonce Host{};
   TMac Mac{};
 
   bool operator==(const TProof&) const = default;
+};
+
+// The host's proof of the code.
+struct TWelcome {
+  TMac Mac{};
+
+  bool operator==(const TWelcome&) const = default;
 };
 
 enum class ERefusal : std::uint8_t { Protocol = 1, Game = 2, Fingerprint = 3, Code = 4, Busy = 5 };
@@ -83,4 +96,4 @@ struct TBye {
   bool operator==(const TBye&) const = default;
 };
 
-using TMessage = std::variant<TIntro, TProof, TRefuse, TInputs, TBye>;
+using TMessage = std::variant<TIntro, TProof, TWelcome, TRefuse, TInputs, TBye>;

@@ -38,10 +38,6 @@ void TNetplay::Receive(const TDatagram& datagram, std::int64_t now_ms) {
     state_ = ENetplayState::Running;
     heard_ms_ = now_ms;
   }
-  if (!handshake_.Refused().empty()) {
-    state_ = ENetplayState::Refused;
-    problem_ = handshake_.Refused();
-  }
 }
 
 void TNetplay::ReceiveSealed(std::span<const std::uint8_t> bytes, std::int64_t now_ms) {
@@ -91,6 +87,10 @@ void TNetplay::Tick(std::int64_t now_ms, const TPlaneControls& local, bool focus
         }
       }
       handshake_.Tick(now_ms, outgoing_);
+      if (!handshake_.Refused().empty()) {
+        state_ = ENetplayState::Refused;
+        problem_ = handshake_.Refused();
+      }
       return;
     case ENetplayState::Refused: return;
     case ENetplayState::Gone:
@@ -131,7 +131,10 @@ void TNetplay::Tick(std::int64_t now_ms, const TPlaneControls& local, bool focus
   state_ = halted && their_halt_ > 0 ? ENetplayState::Paused : ENetplayState::Running;
   if (!halted) {
     const bool wait = time_sync_.Wait(rollback_.Frame() - their_frame_, their_advantage_);
-    const bool can = rollback_.CanAdvance();
+    // No further than a packet's inputs past what the other has acknowledged: the
+    // local controls kept wait for it, and a peer that never acknowledges holds no more.
+    const bool can = rollback_.CanAdvance() && rollback_.Local().End() - acknowledged_ <
+                                                   static_cast<std::int64_t>(kMaxInputs);
     if (can && !wait)
       rollback_.Advance(focused ? local : TPlaneControls{});
     else

@@ -26,8 +26,9 @@ void TRollback::Advance(const TPlaneControls& local) {
 
 void TRollback::AddRemote(std::int64_t first, std::span<const TPlaneControls> controls) {
   if (remote_ended_) return;
-  for (std::int64_t frame = std::max(first, remote_.End());
-       frame - first < static_cast<std::int64_t>(controls.size()) && frame == remote_.End();
+  const std::int64_t end =
+      std::min(first + static_cast<std::int64_t>(controls.size()), local_.End() + kMaxRemoteAhead);
+  for (std::int64_t frame = std::max(first, remote_.End()); frame < end && frame == remote_.End();
        ++frame) {
     const TPlaneControls& real = controls[static_cast<std::size_t>(frame - first)];
     remote_.Push(real);
@@ -61,7 +62,8 @@ void TRollback::Settle() {
   played_remote_.ForgetBefore(confirmed_);
   // The last known controls stay: they are the prediction.
   remote_.ForgetBefore(std::min(confirmed_, remote_.End() - 1));
-  local_.ForgetBefore(std::min(confirmed_, acknowledged_));
+  // Kept until the other side has them, unless it is gone.
+  local_.ForgetBefore(remote_ended_ ? confirmed_ : std::min(confirmed_, acknowledged_));
 }
 
 void TRollback::Acknowledged(std::int64_t frames) {

@@ -26,14 +26,19 @@ class TRollback {
   // that holds the state after it (until the next frame is played).
   std::function<void(std::int64_t, const TFrameInput&, int)> OnConfirmed;
 
+  // How far past the local controls known the other plane's are taken: the other side
+  // plays at most kMaxPrediction frames past them, plus its input delay; what a peer
+  // claims beyond that is passed over, so that no peer can make this side keep more.
+  static constexpr int kMaxRemoteAhead = 64;
   // Whether the next frame may be played: fewer than kMaxPrediction frames predicted, or
   // the other plane gone.
   bool CanAdvance() const { return remote_ended_ || frame_ - remote_.End() < kMaxPrediction; }
   // Takes the local plane's controls for the frame input_delay frames ahead and plays
   // the next frame. Only when CanAdvance.
   void Advance(const TPlaneControls& local);
-  // The other plane's controls from frame `first` on; what is already known or would
-  // leave a gap is passed over.
+  // The other plane's controls from frame `first` on; what is already known, would
+  // leave a gap or lies kMaxRemoteAhead or more past the local controls known is passed
+  // over.
   void AddRemote(std::int64_t first, std::span<const TPlaneControls> controls);
   // The other plane is gone: from its last known frame on it holds nothing, for good.
   void EndRemote();

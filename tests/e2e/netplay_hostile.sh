@@ -41,8 +41,8 @@ code=$(sed -n 's/^session code: //p' "$WORK/host.out")
 # Peers that cannot play: each case is the peer's protocol and version, what the host
 # answers and the line it prints. Another version learns the host's from its challenge.
 cases=(
-  "1|0.9-other|challenge 1 $version|refused a joiner: game version $version here, 0.9-other there"
-  "2|$version|refuse 1|refused a joiner: netplay protocol 1 here, 2 there"
+  "2|0.9-other|challenge 2 $version|refused a joiner: game version $version here, 0.9-other there"
+  "3|$version|refuse 1|refused a joiner: netplay protocol 2 here, 3 there"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r protocol their_version answer line <<<"$case"

@@ -4,7 +4,8 @@
   netplay_peer.py flood HOST PORT SECONDS
       sends garbage datagrams for SECONDS, about 5,000 a second, and among them
       three Hellos a second that look well formed but have a bad field (the host
-      answers five a second: a real joiner can still pair); prints how many it sent.
+      answers each address its share: a real joiner can still pair); prints how
+      many it sent.
       Not faster: beyond what the host's receive buffer holds, the kernel drops
       the real peer's packets too, and the test would measure the loopback.
   netplay_peer.py hello HOST PORT PROTOCOL VERSION
@@ -13,8 +14,8 @@
       answer: "challenge PROTOCOL VERSION" or "refuse REASON".
 
 A Hello (docs/netplay.md): kind 1, protocol u16, the game's version (a length
-byte and at most 32 printable bytes), a fingerprint of 32 bytes, a nonce of 32;
-every field little-endian.
+byte and at most 32 printable bytes), a fingerprint of 32 bytes, a nonce of 32, an
+X25519 public key of 32; every field little-endian.
 """
 import os
 import random
@@ -24,12 +25,13 @@ import sys
 import time
 
 HELLO, CHALLENGE, REFUSE = 1, 2, 5
+PROTOCOL = 2
 
 
 def hello(protocol, version, fingerprint=bytes(32), nonce=None):
     text = version.encode("latin-1")
     return (struct.pack("<BHB", HELLO, protocol, len(text)) + text + fingerprint +
-            (nonce if nonce is not None else os.urandom(32)))
+            (nonce if nonce is not None else os.urandom(32)) + os.urandom(32))
 
 
 def open_socket(host):
@@ -39,13 +41,13 @@ def open_socket(host):
 
 def bad_hellos(rng):
     """Hellos with one field wrong each, in turn."""
-    good = hello(1, "1.0.0", os.urandom(32))
+    good = hello(PROTOCOL, "1.0.0", os.urandom(32))
     return [
-        hello(1, "0.9-other", os.urandom(32)),        # another game's version
-        hello(1, "1.0.0", os.urandom(32)),            # another build's fingerprint
-        hello(0xFFFF, "1.0.0"),                       # another protocol
-        hello(1, "\x01\x1b[2J\x7f"),                  # unprintable version text
-        struct.pack("<BHB", HELLO, 1, 200) + b"v" * 200 + bytes(64),  # version too long
+        hello(PROTOCOL, "0.9-other", os.urandom(32)),  # another game's version
+        hello(PROTOCOL, "1.0.0", os.urandom(32)),      # another build's fingerprint
+        hello(0xFFFF, "1.0.0"),                        # another protocol
+        hello(PROTOCOL, "\x01\x1b[2J\x7f"),            # unprintable version text
+        struct.pack("<BHB", HELLO, PROTOCOL, 200) + b"v" * 200 + bytes(96),  # version too long
         good[:-1],                                    # short
         good + b"\x00",                               # long
         good[:4] + bytes([rng.randrange(33, 256)]) + good[5:],  # length past the text

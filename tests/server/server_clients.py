@@ -26,8 +26,9 @@ POLICY_VIOLATION = 1008
 
 
 def room_id(code):
-    """The room of a normalised session code, as the game computes it (crypto_generichash)."""
-    return hashlib.blake2b(b"TwinFire room v1" + code.encode(), digest_size=32).digest()
+    """A room of its own for each code: to the server any 32 bytes name a room (the game's
+    are Argon2id of the code, src/meeting/room_id.h)."""
+    return hashlib.blake2b(b"TwinFire test room" + code.encode(), digest_size=32).digest()
 
 
 def join(role, room):

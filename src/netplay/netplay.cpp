@@ -69,29 +69,14 @@ void TNetplay::TakeInputs(const TInputs& inputs, bool newest, std::int64_t now_m
   round_trip_.Acknowledged(inputs.Received, now_ms);
   if (!newest) return;
   their_frame_ = inputs.Frame;
-  their_advantage_ = inputs.Advantage;
+  their_advantage_ = static_cast<std::int64_t>(inputs.Advantage);
   their_pause_ = inputs.Pause;
   their_halt_ = inputs.Halt;
 }
 
 void TNetplay::Tick(std::int64_t now_ms, const TPlaneControls& local, bool focused) {
   switch (state_) {
-    case ENetplayState::Handshake:
-      if (settings_.Role == ERole::Joiner) {
-        if (!joining_since_ms_) joining_since_ms_ = now_ms;
-        if (now_ms - *joining_since_ms_ >= kJoinTimeoutMs) {
-          state_ = ENetplayState::Refused;
-          problem_ = "no answer from " + settings_.Host + " in " +
-                     std::to_string(kJoinTimeoutMs / 1000) + " s";
-          return;
-        }
-      }
-      handshake_.Tick(now_ms, outgoing_);
-      if (!handshake_.Refused().empty()) {
-        state_ = ENetplayState::Refused;
-        problem_ = handshake_.Refused();
-      }
-      return;
+    case ENetplayState::Handshake: TickHandshake(now_ms); return;
     case ENetplayState::Refused: return;
     case ENetplayState::Gone:
       rollback_.Settle();
@@ -125,23 +110,43 @@ void TNetplay::Tick(std::int64_t now_ms, const TPlaneControls& local, bool focus
     SendInputs(focused, now_ms);
     return;
   }
+  PlayNext(now_ms, local, focused);
+  SendInputs(focused, now_ms);
+}
+
+void TNetplay::TickHandshake(std::int64_t now_ms) {
+  if (settings_.Role == ERole::Joiner) {
+    if (!joining_since_ms_) joining_since_ms_ = now_ms;
+    if (now_ms - *joining_since_ms_ >= kJoinTimeoutMs) {
+      state_ = ENetplayState::Refused;
+      problem_ = "no answer from " + settings_.Host + " in " +
+                 std::to_string(kJoinTimeoutMs / 1000) + " s";
+      return;
+    }
+  }
+  handshake_.Tick(now_ms, outgoing_);
+  if (!handshake_.Refused().empty()) {
+    state_ = ENetplayState::Refused;
+    problem_ = handshake_.Refused();
+  }
+}
+
+void TNetplay::PlayNext(std::int64_t now_ms, const TPlaneControls& local, bool focused) {
   const std::optional<std::int64_t> halt = Halt(focused);
   const bool halted = halt && rollback_.Frame() >= *halt;
   // Paused once both have said where they stop: until then the other may be further on.
   state_ = halted && their_halt_ > 0 ? ENetplayState::Paused : ENetplayState::Running;
-  if (!halted) {
-    const bool wait = time_sync_.Wait(rollback_.Frame() - their_frame_, their_advantage_);
-    // No further than a packet's inputs past what the other has acknowledged: the
-    // local controls kept wait for it, and a peer that never acknowledges holds no more.
-    const bool can = rollback_.CanAdvance() && rollback_.Local().End() - acknowledged_ <
-                                                   static_cast<std::int64_t>(kMaxInputs);
-    if (can && !wait)
-      rollback_.Advance(focused ? local : TPlaneControls{});
-    else
-      ++stalls_;
-    stats_.Tick(now_ms, can && !wait, can);
-  }
-  SendInputs(focused, now_ms);
+  if (halted) return;
+  const bool wait = time_sync_.Wait(rollback_.Frame() - their_frame_, their_advantage_);
+  // No further than a packet's inputs past what the other has acknowledged: the local
+  // controls kept wait for it, and a peer that never acknowledges holds no more.
+  const bool can = rollback_.CanAdvance() &&
+                   rollback_.Local().End() - acknowledged_ < static_cast<std::int64_t>(kMaxInputs);
+  if (can && !wait)
+    rollback_.Advance(focused ? local : TPlaneControls{});
+  else
+    ++stalls_;
+  stats_.Tick(now_ms, can && !wait, can);
 }
 
 void TNetplay::Leave() {

@@ -74,6 +74,9 @@ class TNetplay {
  private:
   void ReceiveSealed(std::span<const std::uint8_t> bytes, std::int64_t now_ms);
   void TakeInputs(const TInputs& inputs, bool newest, std::int64_t now_ms);
+  void TickHandshake(std::int64_t now_ms);
+  // Plays the next frame unless paused or waiting for the other side.
+  void PlayNext(std::int64_t now_ms, const TPlaneControls& local, bool focused);
   // The frame both stop before while either window has no focus; none while both have it.
   std::optional<std::int64_t> Halt(bool focused);
   void SendInputs(bool focused, std::int64_t now_ms);

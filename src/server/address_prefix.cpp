@@ -21,7 +21,8 @@ std::string Ipv6Prefix(std::span<const std::uint8_t> address) {
   constexpr char kHex[] = "0123456789abcdef";
   std::string text;
   for (int group = 0; group < 4; ++group) {
-    const unsigned value = address[2 * group] << 8 | address[2 * group + 1];
+    const auto at = static_cast<std::size_t>(2 * group);
+    const unsigned value = address[at] << 8 | address[at + 1];
     std::string digits;
     for (unsigned rest = value; rest || digits.empty(); rest >>= 4)
       digits.insert(0, 1, kHex[rest & 15]);

@@ -71,7 +71,7 @@ void ShowPicture(const TSurface& picture, TPlacement placement, SDL_Surface* tar
   if (placement.Scale > 1 && inside && target->format->format == SDL_PIXELFORMAT_RGB888) {
     Enlarge(picture, placement.Scale,
             static_cast<char*>(target->pixels) + std::ptrdiff_t{rect.y} * target->pitch +
-                rect.x * static_cast<int>(sizeof(TColor)),
+                std::ptrdiff_t{rect.x} * static_cast<std::ptrdiff_t>(sizeof(TColor)),
             target->pitch);
     return;
   }

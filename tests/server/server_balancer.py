@@ -127,7 +127,7 @@ class Balancer:
         except OSError:
             return set()
         rows = [line.split(",") for line in text.splitlines() if line.startswith("twinfire,")]
-        return {row[1] for row in rows if row[17] == "UP"}
+        return {row[1] for row in rows if row[1] != "BACKEND" and row[17] == "UP"}
 
     def restart(self):
         self.process.terminate()

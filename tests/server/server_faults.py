@@ -38,11 +38,15 @@ def server_sockets(port):
     return found
 
 
-def raw_connections(port, count, source="127.0.0.1"):
-    """COUNT TCP connections that never begin their handshake."""
+def raw_connections(port, count, source="127.0.0.1", first=b""):
+    """COUNT TCP connections that send FIRST and never begin their handshake."""
     held = []
     for _ in range(count):
         held.append(socket.create_connection(("127.0.0.1", port), timeout=5, source_address=(source, 0)))
+        try:
+            held[-1].sendall(first)
+        except OSError:
+            pass  # dropped already, as some are meant to be
     return held
 
 
@@ -56,30 +60,40 @@ def stop_limited(process):
     return process.returncode, out.splitlines() + err.splitlines()
 
 
+# Where the connections come: the direct port, or the balancer's with a PROXY header each.
+PORTS = (("the direct port", [], b""),
+         ("the balancer's port", ["--proxy-port", "127.0.0.1:0", "--proxy-from", "127.0.0.1"],
+          b"PROXY TCP4 198.51.100.7 127.0.0.1 40000 24801\r\n"))
+
+
 async def descriptors(program):
     """At a limit of 200 descriptors, 300 connections: the ones past it are dropped, a
-    line or two says so, the server does not spin, and it serves again once they go."""
+    line or two says so, the server does not spin, and it serves again once they go;
+    through either port."""
     def limit():
         resource.setrlimit(resource.RLIMIT_NOFILE, (200, 200))
-    process = subprocess.Popen([program, "--port", "0", "--bind", "127.0.0.1", "--connections-per-address", "1000"],
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, preexec_fn=limit)
-    port = int(process.stdout.readline().split()[3])
-    held = raw_connections(port, 300)
-    await asyncio.sleep(0.5)  # the server has taken what it will from its listening queue
-    cpu_before = cpu_seconds(process.pid)
-    await asyncio.sleep(2)
-    busy = cpu_seconds(process.pid) - cpu_before
-    for connection in held:
-        connection.close()
-    await asyncio.sleep(0.5)
-    host, joiner = await pair(f"ws://127.0.0.1:{port}/", room_id("FDLIMIT2"))
-    await host.close()
-    await joiner.close()
-    status, lines = stop_limited(process)
-    assert busy < 0.5, f"the server spent {busy:.2f} s of CPU in 2 s at its descriptors' limit"
-    assert status == 0 and 1 <= len([line for line in lines if "connections:" in line]) <= 4, lines[:20]
-    assert len(lines) < 20, f"{len(lines)} lines at the limit: {lines[:20]}"
-    print(f"descriptors: {busy:.2f} s of CPU in 2 s at the limit, {len(lines)} lines")
+    for name, options, header in PORTS:
+        process = subprocess.Popen([program, "--port", "0", "--bind", "127.0.0.1", "--connections-per-address",
+                                    "1000", *options], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                   preexec_fn=limit)
+        port = int(process.stdout.readline().split()[3])
+        target = int(process.stdout.readline().split()[4]) if options else port
+        held = raw_connections(target, 300, first=header)
+        await asyncio.sleep(0.5)  # the server has taken what it will from its listening queue
+        cpu_before = cpu_seconds(process.pid)
+        await asyncio.sleep(2)
+        busy = cpu_seconds(process.pid) - cpu_before
+        for connection in held:
+            connection.close()
+        await asyncio.sleep(0.5)
+        host, joiner = await pair(f"ws://127.0.0.1:{port}/", room_id("FDLIMIT2"))
+        await host.close()
+        await joiner.close()
+        status, lines = stop_limited(process)
+        assert busy < 0.5, f"{name}: the server spent {busy:.2f} s of CPU in 2 s at its descriptors' limit"
+        assert status == 0 and 1 <= len([line for line in lines if "connections:" in line]) <= 4, lines[:20]
+        assert len(lines) < 20, f"{name}: {len(lines)} lines at the limit: {lines[:20]}"
+        print(f"descriptors, {name}: {busy:.2f} s of CPU in 2 s at the limit, {len(lines)} lines")
 
 
 async def connect_from(uri, source):

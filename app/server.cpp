@@ -2,6 +2,8 @@
 // which has no UDP. It pairs two peers by a room id (a hash of their session code),
 // passes their WebRTC signalling between them, and relays their game datagrams when
 // they cannot connect directly. It keeps no game state. docs/netplay-server.md.
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -153,7 +155,8 @@ int main(int argc, char** argv) {
     if (config) ReadConfig(command_line, *config, argc, argv);
     if (options.Balancer && (!options.Balancer->At || !options.Balancer->Trusted))
       throw EUsage("--proxy-port and --proxy-from go together");
-    ServeMeeting(options, std::cout);
+    TEventLog events(STDOUT_FILENO);
+    ServeMeeting(options, events);
     return kExitPlayed;
   });
 }

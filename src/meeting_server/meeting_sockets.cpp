@@ -36,8 +36,8 @@ std::string UtcNow() {
 
 }  // namespace
 
-TMeetingSockets::TMeetingSockets(const TMeetingSocketLimits& limits, std::ostream& events)
-    : limits_(limits), meeting_(limits.Meeting), events_(events) {}
+TMeetingSockets::TMeetingSockets(const TMeetingSocketLimits& limits, TEventLog& log)
+    : limits_(limits), meeting_(limits.Meeting), log_(log), events_(&log) {}
 
 bool TMeetingSockets::Admit(const sockaddr_storage& peer) {
   if (clients_.size() >= limits_.MaxSockets) {
@@ -171,6 +171,7 @@ std::string TMeetingSockets::Metrics() const {
   figures.Meeting = meeting_.Counts();
   figures.DroppedForAddress = dropped_for_address_;
   figures.DroppedForDescriptors = dropped_for_descriptors_;
+  figures.LogLinesDropped = log_.Dropped();
   return MetricsText(figures);
 }
 

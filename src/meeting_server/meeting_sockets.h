@@ -15,6 +15,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "meeting_server/event_log.h"
 #include "server/meeting.h"
 #include "server/metrics.h"
 #include "websocket/incoming_message.h"
@@ -31,7 +32,8 @@ struct TMeetingSocketLimits {
 
 class TMeetingSockets {
  public:
-  TMeetingSockets(const TMeetingSocketLimits& limits, std::ostream& events);
+  // Room events and the server's own lines go to `log`.
+  TMeetingSockets(const TMeetingSocketLimits& limits, TEventLog& log);
 
   // A TCP connection accepted just now, before lws makes anything of it: false to hang
   // up at once (no descriptors to spare, or its prefix has twice its connections).
@@ -78,7 +80,8 @@ class TMeetingSockets {
 
   TMeetingSocketLimits limits_;
   TMeeting meeting_;
-  std::ostream& events_;
+  const TEventLog& log_;
+  std::ostream events_;
   std::unordered_map<lws*, TClient> clients_;
   std::unordered_map<TConnectionId, lws*> by_id_;
   std::map<std::string, std::size_t> per_prefix_;

@@ -161,9 +161,10 @@ std::unique_ptr<TProxyListener> ListenForBalancer(const TMeetingServerOptions& o
 
 }  // namespace
 
-void ServeMeeting(TMeetingServerOptions options, std::ostream& events) {
+void ServeMeeting(TMeetingServerOptions options, TEventLog& log) {
   options.Limits.MaxSockets = SocketsAllowed();
-  TMeetingSockets sockets(options.Limits, events);
+  TMeetingSockets sockets(options.Limits, log);
+  std::ostream events(&log);
   // The library's own lines about it are not the server's: the failure is told below.
   lws_set_log_level(0, nullptr);
   struct ev_loop* loop = ev_loop_new(EVFLAG_AUTO);

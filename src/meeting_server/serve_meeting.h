@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "meeting_server/event_log.h"
 #include "meeting_server/meeting_sockets.h"
 #include "server/listen_address.h"
 
@@ -33,4 +34,4 @@ struct TMeetingServerOptions {
 // serves them and "balancer's connections on port N" when it takes them, then one line
 // per room event. Returns once stopped; throws
 // std::runtime_error when it cannot listen.
-void ServeMeeting(TMeetingServerOptions options, std::ostream& events);
+void ServeMeeting(TMeetingServerOptions options, TEventLog& events);

@@ -2,21 +2,24 @@
 descriptors it refuses connections with a line or two and does not spin; connections still
 in their handshake count against their address's prefix; a /24 opens only its share of
 rooms, and so does an IPv6 /64 (in a network namespace of the test's own, as root); a
-client that never reads is cut off at once, with what the kernel held for it.
+client that never reads is cut off at once, with what the kernel held for it; and a
+server whose standard output nobody reads goes on serving.
 
     server_faults.py TWINFIRE_SERVER
 """
 import asyncio
+import fcntl
 import os
 import resource
 import socket
 import subprocess
 import sys
 
-from server_clients import (ERROR, HOST, JOINER, PEER_LEFT, SIGNAL, Server, expect, join, pair, room_id,
-                            run_all, served, websockets)
+from server_clients import (ERROR, HOST, JOINER, PEER_LEFT, RELAY, SIGNAL, Server, expect, join, pair,
+                            room_id, run_all, served, websockets)
 
 TOO_MANY_CONNECTIONS, TOO_MANY_ROOMS = 6, 9
+F_SETPIPE_SZ = 1031  # Linux's fcntl to size a pipe
 
 
 def cpu_seconds(pid):
@@ -238,8 +241,26 @@ async def ipv6_prefixes(program):
                    timeout=60)
 
 
+async def unread_log(program):
+    """Its standard output a pipe of 4 KiB that nobody reads: rooms open, play and close
+    as before, long past what the pipe holds, and every line comes once it is read."""
+    server = Server(program)
+    fcntl.fcntl(server.process.stdout.fileno(), F_SETPIPE_SZ, 4096)
+    for n in range(150):
+        host, joiner = await pair(server.uri, room_id(f"LOG{n:05d}"))
+        await host.send(bytes([RELAY, n % 256]))
+        await expect(joiner, bytes([RELAY, n % 256]))
+        await host.close()
+        await joiner.close()
+    status, lines = server.stop()
+    assert status == 0, status
+    closed = [line for line in lines if line.endswith(": closed, its peers left")]
+    assert len(closed) == 150, f"{len(closed)} rooms closed of 150: {lines[-3:]}"
+    print(f"unread log: 150 rooms played while nobody read; {len(lines)} lines, none lost")
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "--in-namespace":
         asyncio.run(ipv6_prefixes_here(sys.argv[2]))
     else:
-        run_all("server_faults", descriptors, prefixes, non_reader, ipv6_prefixes)
+        run_all("server_faults", descriptors, prefixes, non_reader, ipv6_prefixes, unread_log)

@@ -2,6 +2,8 @@
 // which has no UDP. It pairs two peers by a room id (a hash of their session code),
 // passes their WebRTC signalling between them, and relays their game datagrams when
 // they cannot connect directly. It keeps no game state. docs/netplay-server.md.
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "meeting_server/proxy_listener.h"
 #include "meeting_server/serve_meeting.h"
 #include "server/config_file.h"
 
@@ -65,6 +68,23 @@ std::vector<TOption> ServiceOptions(TMeetingServerOptions& options) {
          if (value != "text" && value != "json")
            throw EUsage("--log-format needs text or json, not " + value);
          options.Limits.JsonLog = value == "json";
+       }},
+      {"--proxy-port", "[ADDRESS:]PORT",
+       "take a balancer's connections there, each with a PROXY header (v1 or v2) naming its "
+       "client (default: none; needs --proxy-from)",
+       [&options](const std::string& value) {
+         const std::optional<TListenAddress> at = ParseListenAddress(value);
+         if (!at) throw EUsage("--proxy-port needs [ADDRESS:]PORT, not " + value);
+         if (!options.Balancer) options.Balancer.emplace();
+         options.Balancer->At = *at;
+       }},
+      {"--proxy-from", "ADDRESS",
+       "the balancer's address: the only one whose connections --proxy-port takes",
+       [&options](const std::string& value) {
+         const std::optional<sockaddr_storage> trusted = ParseTrustedAddress(value);
+         if (!trusted) throw EUsage("--proxy-from needs a numeric address, not " + value);
+         if (!options.Balancer) options.Balancer.emplace();
+         options.Balancer->Trusted = *trusted;
        }},
       {"--drain-seconds", "N",
        "on SIGTERM, open no room and let the open ones go on for up to N seconds (default 60)",
@@ -133,7 +153,10 @@ int main(int argc, char** argv) {
   const TCommandLine command_line = MakeCommandLine(options, config);
   return RunProgram(command_line, argc, argv, [&] {
     if (config) ReadConfig(command_line, *config, argc, argv);
-    ServeMeeting(options, std::cout);
+    if (options.Balancer && (!options.Balancer->At || !options.Balancer->Trusted))
+      throw EUsage("--proxy-port and --proxy-from go together");
+    TEventLog events(STDOUT_FILENO);
+    ServeMeeting(options, events);
     return kExitPlayed;
   });
 }

@@ -5,9 +5,10 @@
 // how many messages arrived, and how long each took from its send to its arrival.
 // Prints Markdown (docs/performance.md).
 //
-//   twinfire-server-load TWINFIRE_SERVER [ROOMS [RATE [SECONDS]]]
+//   twinfire-server-load TWINFIRE_SERVER [ROOMS [RATE [SECONDS [THREADS]]]]
 //
-// Bounded: at most 5,000 rooms and 60 s; the server is started on 127.0.0.1 and
+// THREADS (default 2) share the clients, each on one epoll set. Bounded: at most 5,000
+// rooms, 60 s and 16 threads; the server is started on 127.0.0.1 and
 // stopped at the end. The clients are written against the server's own framing only
 // (a bench of one server: the handshake's answer is not checked).
 #include <arpa/inet.h>
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -192,8 +194,9 @@ void Receive(int socket, TReceiver& receiver, TTally& tally) {
 }
 
 // Every client sends one Relay each tick, RATE ticks a second, for `seconds`, and reads
-// what comes between ticks; then reads for one second more.
-TTally Relay(const std::vector<int>& clients, int rate, int seconds) {
+// what comes between ticks; then reads for one second more. All on one epoll set: one
+// wait serves every client that has something.
+TTally Relay(std::span<const int> clients, int rate, int seconds, TClock::time_point start) {
   const int poller = epoll_create1(0);
   for (std::size_t i = 0; i < clients.size(); ++i) {
     epoll_event event{EPOLLIN, {.u64 = i}};
@@ -205,9 +208,9 @@ TTally Relay(const std::vector<int>& clients, int rate, int seconds) {
   relay[0] = 6;  // Relay
   std::vector<std::uint8_t> frame = Frame(relay);
   const auto tick = std::chrono::nanoseconds(1'000'000'000 / rate);
-  const TClock::time_point start = TClock::now(), stop = start + std::chrono::seconds(seconds);
+  const TClock::time_point stop = start + std::chrono::seconds(seconds);
   TClock::time_point next = start;
-  std::vector<epoll_event> ready(1024);
+  std::vector<epoll_event> ready(4096);
   while (TClock::now() < stop + std::chrono::seconds(1)) {
     if (TClock::now() >= next && next < stop) {
       for (const int client : clients) {
@@ -228,6 +231,33 @@ TTally Relay(const std::vector<int>& clients, int rate, int seconds) {
   }
   close(poller);
   return tally;
+}
+
+// The clients shared among `threads` threads, each relaying its share as above, on the
+// same ticks: one thread cannot send and read at the rate of thousands of rooms.
+TTally RelayOnThreads(const std::vector<int>& clients, int rate, int seconds, int threads) {
+  std::vector<TTally> tallies(static_cast<std::size_t>(threads));
+  std::vector<std::thread> running;
+  const TClock::time_point start = TClock::now() + std::chrono::milliseconds(100);
+  const std::size_t share = (clients.size() + tallies.size() - 1) / tallies.size();
+  for (std::size_t t = 0; t < tallies.size(); ++t) {
+    const std::size_t first = std::min(clients.size(), t * share);
+    const std::span<const int> mine(clients.data() + first,
+                                    std::min(share, clients.size() - first));
+    running.emplace_back([&tally = tallies[t], mine, rate, seconds, start] {
+      std::this_thread::sleep_until(start);
+      tally = Relay(mine, rate, seconds, start);
+    });
+  }
+  TTally all;
+  for (std::size_t t = 0; t < tallies.size(); ++t) {
+    running[t].join();
+    all.Sent += tallies[t].Sent;
+    all.Received += tallies[t].Received;
+    all.LatencyNs.insert(all.LatencyNs.end(), tallies[t].LatencyNs.begin(),
+                         tallies[t].LatencyNs.end());
+  }
+  return all;
 }
 
 double Percentile(std::vector<std::int64_t>& values, double fraction) {
@@ -267,6 +297,10 @@ void Print(const TFigures& f, TTally& tally) {
       100.0 * f.CpuS / (f.Seconds + 1.0),
       1e6 * f.CpuS / double(std::max<std::uint64_t>(tally.Sent, 1)),
       1e6 * f.CpuS / double(std::max<std::uint64_t>(tally.Received, 1)));
+  // A room relays 2 * RATE messages a second; each costs what one that arrived did.
+  std::printf(
+      "| rooms one core relays at this rate | %.0f |\n",
+      double(std::max<std::uint64_t>(tally.Received, 1)) / std::max(f.CpuS, 1e-9) / (2.0 * f.Rate));
   std::printf("| send to arrival through the server: p50, p99 | %.2f ms, %.2f ms |\n",
               Percentile(tally.LatencyNs, 0.5), Percentile(tally.LatencyNs, 0.99));
 }
@@ -274,14 +308,16 @@ void Print(const TFigures& f, TTally& tally) {
 }  // namespace
 
 int main(int argc, char** argv) try {
-  if (argc < 2 || argc > 5) {
-    std::fprintf(stderr, "usage: twinfire-server-load TWINFIRE_SERVER [ROOMS [RATE [SECONDS]]]\n");
+  if (argc < 2 || argc > 6) {
+    std::fprintf(
+        stderr, "usage: twinfire-server-load TWINFIRE_SERVER [ROOMS [RATE [SECONDS [THREADS]]]]\n");
     return 2;
   }
   TFigures f;
   f.Rooms = static_cast<std::size_t>(std::clamp(argc > 2 ? std::stoi(argv[2]) : 1000, 1, 5000));
   f.Rate = std::clamp(argc > 3 ? std::stoi(argv[3]) : 60, 1, 120);
   f.Seconds = std::clamp(argc > 4 ? std::stoi(argv[4]) : 10, 1, 60);
+  const int threads = std::clamp(argc > 5 ? std::stoi(argv[5]) : 2, 1, 16);
   // The server and these clients each hold a descriptor a connection.
   rlimit limit{};
   getrlimit(RLIMIT_NOFILE, &limit);
@@ -302,7 +338,7 @@ int main(int argc, char** argv) try {
   f.OpenedS = std::chrono::duration<double>(TClock::now() - opening).count();
   f.RssOpen = RssMb(server.Pid);
   const double cpu_before = CpuSeconds(server.Pid);
-  TTally tally = Relay(clients, f.Rate, f.Seconds);
+  TTally tally = RelayOnThreads(clients, f.Rate, f.Seconds, threads);
   f.CpuS = CpuSeconds(server.Pid) - cpu_before;
   f.RssEnd = RssMb(server.Pid);
   kill(server.Pid, SIGINT);

@@ -13,6 +13,9 @@ namespace {
 // Bytes a client may leave unread before it is cut off: a few seconds of relayed play
 // and a signal or two, counted as they are held (send_queue.h).
 constexpr std::size_t kMaxBacklog = 256 * 1024;
+// Messages written to one socket in one wake-up at most, so that one busy client does
+// not hold up the others.
+constexpr int kWritesAWakeUp = 16;
 // How long a client the meeting is done with has to take its Error and close frame.
 constexpr int kGoodbyeSeconds = 5;
 
@@ -33,8 +36,8 @@ std::string UtcNow() {
 
 }  // namespace
 
-TMeetingSockets::TMeetingSockets(const TMeetingSocketLimits& limits, std::ostream& events)
-    : limits_(limits), meeting_(limits.Meeting), events_(events) {}
+TMeetingSockets::TMeetingSockets(const TMeetingSocketLimits& limits, TEventLog& log)
+    : limits_(limits), meeting_(limits.Meeting), log_(log), events_(&log) {}
 
 bool TMeetingSockets::Admit(const sockaddr_storage& peer) {
   if (clients_.size() >= limits_.MaxSockets) {
@@ -54,10 +57,20 @@ bool TMeetingSockets::Admit(const sockaddr_storage& peer) {
   return true;
 }
 
+void TMeetingSockets::Proxied(int descriptor, const sockaddr_storage& peer) {
+  proxied_[descriptor] = PeerPrefix(peer, limits_.Ipv4PrefixBits);
+}
+
 void TMeetingSockets::Accepted(lws* socket) {
   const int descriptor = lws_get_socket_fd(socket);
   TClient& client = clients_[socket];
-  client.Prefix = PeerPrefix(descriptor, limits_.Ipv4PrefixBits);
+  const auto proxied = proxied_.find(descriptor);
+  if (proxied == proxied_.end()) {
+    client.Prefix = PeerPrefix(descriptor, limits_.Ipv4PrefixBits);
+  } else {
+    client.Prefix = std::move(proxied->second);
+    proxied_.erase(proxied);
+  }
   ++per_prefix_[client.Prefix];
   CapSendBuffer(descriptor);
 }
@@ -97,7 +110,12 @@ bool TMeetingSockets::Writable(lws* socket) {
                      reason.size());
     return false;
   }
-  if (!client.Outgoing.WriteNext(socket)) return false;
+  // What has waited goes in one wake-up while the socket takes it: a turn of the loop
+  // for each message would cost more than the message.
+  for (int written = 0; written < kWritesAWakeUp; ++written) {
+    if (!client.Outgoing.WriteNext(socket)) return false;
+    if (client.Outgoing.Empty() || lws_send_pipe_choked(socket)) break;
+  }
   if (!client.Outgoing.Empty() || client.Closing) lws_callback_on_writable(socket);
   return true;
 }
@@ -153,6 +171,7 @@ std::string TMeetingSockets::Metrics() const {
   figures.Meeting = meeting_.Counts();
   figures.DroppedForAddress = dropped_for_address_;
   figures.DroppedForDescriptors = dropped_for_descriptors_;
+  figures.LogLinesDropped = log_.Dropped();
   return MetricsText(figures);
 }
 

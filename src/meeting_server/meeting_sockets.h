@@ -15,6 +15,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "meeting_server/event_log.h"
 #include "server/meeting.h"
 #include "server/metrics.h"
 #include "websocket/incoming_message.h"
@@ -31,11 +32,16 @@ struct TMeetingSocketLimits {
 
 class TMeetingSockets {
  public:
-  TMeetingSockets(const TMeetingSocketLimits& limits, std::ostream& events);
+  // Room events and the server's own lines go to `log`.
+  TMeetingSockets(const TMeetingSocketLimits& limits, TEventLog& log);
 
   // A TCP connection accepted just now, before lws makes anything of it: false to hang
   // up at once (no descriptors to spare, or its prefix has twice its connections).
   bool Admit(const sockaddr_storage& peer);
+  // A connection that a trusted balancer passed on: its client is `peer`, not the
+  // socket's own peer, once lws makes a connection of it (or until it fails to).
+  void Proxied(int descriptor, const sockaddr_storage& peer);
+  void Unproxied(int descriptor) { proxied_.erase(descriptor); }
   // Its lws connection, made after Admit let it in.
   void Accepted(lws* socket);
   // The connection became a WebSocket.
@@ -74,10 +80,12 @@ class TMeetingSockets {
 
   TMeetingSocketLimits limits_;
   TMeeting meeting_;
-  std::ostream& events_;
+  const TEventLog& log_;
+  std::ostream events_;
   std::unordered_map<lws*, TClient> clients_;
   std::unordered_map<TConnectionId, lws*> by_id_;
   std::map<std::string, std::size_t> per_prefix_;
+  std::unordered_map<int, std::string> proxied_;  // by descriptor: its client's prefix
   TConnectionId next_id_ = 1;
   std::uint64_t dropped_for_address_ = 0, dropped_for_descriptors_ = 0;
   bool out_of_descriptors_ = false;  // said once until there are some to spare again

@@ -1,14 +1,17 @@
 #include "meeting_server/serve_meeting.h"
 
+#include <ev.h>
 #include <libwebsockets.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "meeting_server/metrics_http.h"
+#include "meeting_server/proxy_listener.h"
 
 namespace {
 
@@ -49,10 +52,10 @@ std::size_t SocketsAllowed() {
                                                 : limit.rlim_cur / 2;
 }
 
-// Listens on `port` at `host` (none: every address) with those protocols; the port it
-// listens on. Throws when it cannot.
-int Listen(lws_context* context, const char* name, const std::optional<std::string>& host, int port,
-           const lws_protocols* protocols) {
+// Listens on `port` at `host` (none: every address) with those protocols; its vhost,
+// listening. Throws when it cannot.
+lws_vhost* Listen(lws_context* context, const char* name, const std::optional<std::string>& host,
+                  int port, const lws_protocols* protocols) {
   lws_context_creation_info info;
   std::memset(&info, 0, sizeof info);
   info.vhost_name = name;
@@ -73,13 +76,17 @@ int Listen(lws_context* context, const char* name, const std::optional<std::stri
   if (listening <= 0)
     throw std::runtime_error("cannot listen on " + (host ? *host + " " : std::string()) + "port " +
                              std::to_string(port));
-  return listening;
+  return vhost;
 }
 
-lws_context* CreateContext(TMeetingSockets& sockets) {
+// On libev's loop (epoll), which the server runs itself: lws's own poll() loop looks at
+// every socket each time one is ready, which at thousands of rooms costs more than the
+// relaying does.
+lws_context* CreateContext(TMeetingSockets& sockets, void** loop) {
   lws_context_creation_info info;
   std::memset(&info, 0, sizeof info);
-  info.options = LWS_SERVER_OPTION_EXPLICIT_VHOSTS;
+  info.options = LWS_SERVER_OPTION_EXPLICIT_VHOSTS | LWS_SERVER_OPTION_LIBEV;
+  info.foreign_loops = loop;
   info.gid = -1;
   info.uid = -1;
   info.user = &sockets;
@@ -108,15 +115,20 @@ namespace {
 
 // Serves until SIGINT; after SIGTERM, until no room is left, closing what is left
 // once the drain's time is up and giving its peers a second to take their Error.
-void Serve(lws_context* context, TMeetingSockets& sockets, int drain_seconds,
-           std::ostream& events) {
+// A signal ends the loop's wait, and the second's timer bounds it. Draining, the
+// balancer's port closes: its checks fail, and it sends new rooms to other instances
+// while the open ones go on here.
+void Serve(struct ev_loop* loop, TMeetingSockets& sockets, int drain_seconds,
+           std::unique_ptr<TProxyListener>& balancer, std::ostream& events) {
   using TClock = std::chrono::steady_clock;
   std::optional<TClock::time_point> deadline, closed_at;
-  while (!interrupted && lws_service(context, 0) >= 0) {
+  while (!interrupted) {
+    ev_run(loop, EVRUN_ONCE);
     if (!terminated) continue;
     const TClock::time_point now = TClock::now();
     if (!deadline) {
       sockets.Drain();
+      balancer.reset();
       deadline = now + std::chrono::seconds(drain_seconds);
       events << "draining: " << sockets.Rooms() << " rooms open, any left closed in "
              << drain_seconds << " s" << std::endl;
@@ -134,30 +146,56 @@ void Serve(lws_context* context, TMeetingSockets& sockets, int drain_seconds,
 
 }  // namespace
 
-void ServeMeeting(TMeetingServerOptions options, std::ostream& events) {
+namespace {
+
+// What the balancer's port needs of the server: the default vhost, whose WebSockets
+// its connections become.
+std::unique_ptr<TProxyListener> ListenForBalancer(const TMeetingServerOptions& options,
+                                                  struct ev_loop* loop, lws_context* context,
+                                                  TMeetingSockets& sockets) {
+  if (!options.Balancer) return nullptr;
+  return std::make_unique<TProxyListener>(loop, lws_get_vhost_by_name(context, "default"), sockets,
+                                          options.Balancer->At.value(),
+                                          options.Balancer->Trusted.value());
+}
+
+}  // namespace
+
+void ServeMeeting(TMeetingServerOptions options, TEventLog& log) {
   options.Limits.MaxSockets = SocketsAllowed();
-  TMeetingSockets sockets(options.Limits, events);
+  TMeetingSockets sockets(options.Limits, log);
+  std::ostream events(&log);
   // The library's own lines about it are not the server's: the failure is told below.
   lws_set_log_level(0, nullptr);
-  lws_context* context = CreateContext(sockets);
+  struct ev_loop* loop = ev_loop_new(EVFLAG_AUTO);
+  void* loops[] = {loop};
+  lws_context* context = CreateContext(sockets, loops);
   int port = 0, metrics_port = 0;
+  std::unique_ptr<TProxyListener> balancer;
   try {
-    port = Listen(context, "default", options.Bind, options.Port, kProtocols);
+    port = lws_get_vhost_listen_port(
+        Listen(context, "default", options.Bind, options.Port, kProtocols));
     if (options.Metrics)
-      metrics_port = Listen(context, "metrics", options.Metrics->Host.value_or("127.0.0.1"),
-                            options.Metrics->Port, MetricsProtocols());
+      metrics_port = lws_get_vhost_listen_port(Listen(context, "metrics",
+                                                      options.Metrics->Host.value_or("127.0.0.1"),
+                                                      options.Metrics->Port, MetricsProtocols()));
+    balancer = ListenForBalancer(options, loop, context, sockets);
   } catch (const std::runtime_error&) {
     lws_context_destroy(context);
+    ev_loop_destroy(loop);
     throw;
   }
   lws_set_log_level(LLL_ERR, nullptr);
   events << "listening on port " << port << std::endl;
   if (options.Metrics) events << "metrics on port " << metrics_port << std::endl;
+  if (balancer) events << "balancer's connections on port " << balancer->Port() << std::endl;
 
   TTimer timer{{}, context, &sockets};
   lws_sul_schedule(context, 0, &timer.Entry, Tick, LWS_US_PER_SEC);
   std::signal(SIGINT, Interrupt);
   std::signal(SIGTERM, Terminate);
-  Serve(context, sockets, options.DrainSeconds, events);
+  Serve(loop, sockets, options.DrainSeconds, balancer, events);
+  balancer.reset();
   lws_context_destroy(context);
+  ev_loop_destroy(loop);
 }

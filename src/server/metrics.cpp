@@ -55,5 +55,8 @@ std::string MetricsText(const TServerFigures& figures) {
   Metric(text, "dropped_total", "counter", "Connections closed as soon as accepted, by why.");
   Value(text, "dropped_total", figures.DroppedForAddress, "reason=\"address\"");
   Value(text, "dropped_total", figures.DroppedForDescriptors, "reason=\"descriptors\"");
+  Metric(text, "log_lines_dropped_total", "counter",
+         "Lines of the log dropped while its reader did not keep up.");
+  Value(text, "log_lines_dropped_total", figures.LogLinesDropped);
   return text;
 }

@@ -15,6 +15,8 @@ struct TServerFigures {
   // Connections closed as soon as they were accepted, before a word: too many from
   // their prefix, or no descriptors to spare.
   std::uint64_t DroppedForAddress = 0, DroppedForDescriptors = 0;
+  // Lines of the log dropped because its reader did not keep up.
+  std::uint64_t LogLinesDropped = 0;
 };
 
 std::string MetricsText(const TServerFigures& figures);

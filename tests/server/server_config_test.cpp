@@ -82,13 +82,15 @@ TEST(ServerMetrics, ArePrometheusTextWithEveryReason) {
   figures.Meeting.BytesRelayed = 12345;
   figures.Meeting.Refused[static_cast<std::size_t>(ECloseReason::Backlog)] = 2;
   figures.DroppedForDescriptors = 7;
+  figures.LogLinesDropped = 4;
   const std::string text = MetricsText(figures);
   for (const std::string line :
        {"# TYPE twinfire_rooms gauge\ntwinfire_rooms 3\n", "twinfire_sockets 9\n",
         "# TYPE twinfire_bytes_relayed_total counter\ntwinfire_bytes_relayed_total 12345\n",
         "twinfire_refused_total{reason=\"backlog\"} 2\n",
         "twinfire_refused_total{reason=\"draining\"} 0\n",
-        "twinfire_dropped_total{reason=\"descriptors\"} 7\n"})
+        "twinfire_dropped_total{reason=\"descriptors\"} 7\n",
+        "# TYPE twinfire_log_lines_dropped_total counter\ntwinfire_log_lines_dropped_total 4\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << " not in\n" << text;
   EXPECT_EQ(text.back(), '\n');
 }

@@ -2,21 +2,24 @@
 descriptors it refuses connections with a line or two and does not spin; connections still
 in their handshake count against their address's prefix; a /24 opens only its share of
 rooms, and so does an IPv6 /64 (in a network namespace of the test's own, as root); a
-client that never reads is cut off at once, with what the kernel held for it.
+client that never reads is cut off at once, with what the kernel held for it; and a
+server whose standard output nobody reads goes on serving.
 
     server_faults.py TWINFIRE_SERVER
 """
 import asyncio
+import fcntl
 import os
 import resource
 import socket
 import subprocess
 import sys
 
-from server_clients import (ERROR, HOST, JOINER, PEER_LEFT, SIGNAL, Server, expect, join, pair, room_id,
-                            run_all, served, websockets)
+from server_clients import (ERROR, HOST, JOINER, PEER_LEFT, RELAY, SIGNAL, Server, expect, join, pair,
+                            room_id, run_all, served, websockets)
 
 TOO_MANY_CONNECTIONS, TOO_MANY_ROOMS = 6, 9
+F_SETPIPE_SZ = 1031  # Linux's fcntl to size a pipe
 
 
 def cpu_seconds(pid):
@@ -38,11 +41,15 @@ def server_sockets(port):
     return found
 
 
-def raw_connections(port, count, source="127.0.0.1"):
-    """COUNT TCP connections that never begin their handshake."""
+def raw_connections(port, count, source="127.0.0.1", first=b""):
+    """COUNT TCP connections that send FIRST and never begin their handshake."""
     held = []
     for _ in range(count):
         held.append(socket.create_connection(("127.0.0.1", port), timeout=5, source_address=(source, 0)))
+        try:
+            held[-1].sendall(first)
+        except OSError:
+            pass  # dropped already, as some are meant to be
     return held
 
 
@@ -56,30 +63,40 @@ def stop_limited(process):
     return process.returncode, out.splitlines() + err.splitlines()
 
 
+# Where the connections come: the direct port, or the balancer's with a PROXY header each.
+PORTS = (("the direct port", [], b""),
+         ("the balancer's port", ["--proxy-port", "127.0.0.1:0", "--proxy-from", "127.0.0.1"],
+          b"PROXY TCP4 198.51.100.7 127.0.0.1 40000 24801\r\n"))
+
+
 async def descriptors(program):
     """At a limit of 200 descriptors, 300 connections: the ones past it are dropped, a
-    line or two says so, the server does not spin, and it serves again once they go."""
+    line or two says so, the server does not spin, and it serves again once they go;
+    through either port."""
     def limit():
         resource.setrlimit(resource.RLIMIT_NOFILE, (200, 200))
-    process = subprocess.Popen([program, "--port", "0", "--bind", "127.0.0.1", "--connections-per-address", "1000"],
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, preexec_fn=limit)
-    port = int(process.stdout.readline().split()[3])
-    held = raw_connections(port, 300)
-    await asyncio.sleep(0.5)  # the server has taken what it will from its listening queue
-    cpu_before = cpu_seconds(process.pid)
-    await asyncio.sleep(2)
-    busy = cpu_seconds(process.pid) - cpu_before
-    for connection in held:
-        connection.close()
-    await asyncio.sleep(0.5)
-    host, joiner = await pair(f"ws://127.0.0.1:{port}/", room_id("FDLIMIT2"))
-    await host.close()
-    await joiner.close()
-    status, lines = stop_limited(process)
-    assert busy < 0.5, f"the server spent {busy:.2f} s of CPU in 2 s at its descriptors' limit"
-    assert status == 0 and 1 <= len([line for line in lines if "connections:" in line]) <= 4, lines[:20]
-    assert len(lines) < 20, f"{len(lines)} lines at the limit: {lines[:20]}"
-    print(f"descriptors: {busy:.2f} s of CPU in 2 s at the limit, {len(lines)} lines")
+    for name, options, header in PORTS:
+        process = subprocess.Popen([program, "--port", "0", "--bind", "127.0.0.1", "--connections-per-address",
+                                    "1000", *options], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                   preexec_fn=limit)
+        port = int(process.stdout.readline().split()[3])
+        target = int(process.stdout.readline().split()[4]) if options else port
+        held = raw_connections(target, 300, first=header)
+        await asyncio.sleep(0.5)  # the server has taken what it will from its listening queue
+        cpu_before = cpu_seconds(process.pid)
+        await asyncio.sleep(2)
+        busy = cpu_seconds(process.pid) - cpu_before
+        for connection in held:
+            connection.close()
+        await asyncio.sleep(0.5)
+        host, joiner = await pair(f"ws://127.0.0.1:{port}/", room_id("FDLIMIT2"))
+        await host.close()
+        await joiner.close()
+        status, lines = stop_limited(process)
+        assert busy < 0.5, f"{name}: the server spent {busy:.2f} s of CPU in 2 s at its descriptors' limit"
+        assert status == 0 and 1 <= len([line for line in lines if "connections:" in line]) <= 4, lines[:20]
+        assert len(lines) < 20, f"{name}: {len(lines)} lines at the limit: {lines[:20]}"
+        print(f"descriptors, {name}: {busy:.2f} s of CPU in 2 s at the limit, {len(lines)} lines")
 
 
 async def connect_from(uri, source):
@@ -224,8 +241,26 @@ async def ipv6_prefixes(program):
                    timeout=60)
 
 
+async def unread_log(program):
+    """Its standard output a pipe of 4 KiB that nobody reads: rooms open, play and close
+    as before, long past what the pipe holds, and every line comes once it is read."""
+    server = Server(program)
+    fcntl.fcntl(server.process.stdout.fileno(), F_SETPIPE_SZ, 4096)
+    for n in range(150):
+        host, joiner = await pair(server.uri, room_id(f"LOG{n:05d}"))
+        await host.send(bytes([RELAY, n % 256]))
+        await expect(joiner, bytes([RELAY, n % 256]))
+        await host.close()
+        await joiner.close()
+    status, lines = server.stop()
+    assert status == 0, status
+    closed = [line for line in lines if line.endswith(": closed, its peers left")]
+    assert len(closed) == 150, f"{len(closed)} rooms closed of 150: {lines[-3:]}"
+    print(f"unread log: 150 rooms played while nobody read; {len(lines)} lines, none lost")
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "--in-namespace":
         asyncio.run(ipv6_prefixes_here(sys.argv[2]))
     else:
-        run_all("server_faults", descriptors, prefixes, non_reader, ipv6_prefixes)
+        run_all("server_faults", descriptors, prefixes, non_reader, ipv6_prefixes, unread_log)

@@ -1,7 +1,8 @@
 """twinfire-server as an operator runs it, over the loopback: /metrics scraped while rooms
 play, room events as JSON, SIGTERM draining (no new room, the open ones go on, the server
-ends once they do or at the drain's deadline), and a configuration file beside the command
-line (the command line wins; a bad line is named, status 2).
+ends once they do or at the drain's deadline), a configuration file beside the command
+line (the command line wins; a bad line is named, status 2), and a balancer's port whose
+PROXY headers name the clients that the limits count.
 
     server_operations.py TWINFIRE_SERVER
 """
@@ -9,13 +10,15 @@ import asyncio
 import json
 import os
 import signal
+import socket
+import struct
 import subprocess
 import tempfile
 import urllib.error
 import urllib.request
 
-from server_clients import (HOST, RELAY, ROOM_FULL, Server, expect, expect_refused, join, pair, room_id,
-                            run_all, websockets)
+from server_clients import (HOST, JOINED, RELAY, ROOM_FULL, TOO_MANY_CONNECTIONS, Server, expect,
+                            expect_refused, join, pair, room_id, run_all, websockets)
 
 DRAINING, SERVER_FULL = 10, 4
 
@@ -138,5 +141,74 @@ async def config_file(program):
     print("config: the file's options applied under the command line's; bad lines named")
 
 
+def proxy_v1(client):
+    return f"PROXY TCP4 {client} 127.0.0.1 40000 24801\r\n".encode()
+
+
+def proxy_v2(client):
+    addresses = socket.inet_aton(client) + socket.inet_aton("127.0.0.1") + struct.pack("!HH", 40000, 24801)
+    return b"\r\n\r\n\x00\r\nQUIT\n" + bytes([0x21, 0x11]) + struct.pack("!H", len(addresses)) + addresses
+
+
+async def proxied(port, header):
+    """A WebSocket to the balancer's port that HEADER starts."""
+    connection = socket.create_connection(("127.0.0.1", port))
+    connection.sendall(header)
+    return await websockets.connect(f"ws://127.0.0.1:{port}/r/00", sock=connection, open_timeout=5)
+
+
+async def refused_unread(port, header):
+    try:
+        client = await proxied(port, header)
+    except (websockets.InvalidHandshake, ConnectionError, EOFError, asyncio.TimeoutError):
+        return
+    await client.close()
+    raise AssertionError(f"{header[:20]!r} was let in")
+
+
+def balancer_server(program, trusted):
+    server = Server(program, "--proxy-port", "127.0.0.1:0", "--proxy-from", trusted,
+                    "--connections-per-address", "2")
+    line = server.process.stdout.readline().split()
+    assert line[:4] == ["balancer's", "connections", "on", "port"], line
+    return server, int(line[4])
+
+
+async def balancer_port(program):
+    """Each header's client is counted: a third connection naming one client is refused,
+    one naming another is let in; no header, a bad one or an untrusted balancer are closed
+    unread; a drain closes the port."""
+    server, port = balancer_server(program, "127.0.0.1")
+    try:
+        first = await proxied(port, proxy_v1("198.51.100.7"))
+        second = await proxied(port, proxy_v2("198.51.100.7"))
+        third = await proxied(port, proxy_v1("198.51.100.7"))
+        await expect_refused(third, TOO_MANY_CONNECTIONS)
+        other = await proxied(port, proxy_v2("203.0.113.9"))
+        await other.send(join(HOST, room_id("PROXY234")))
+        await expect(other, bytes([JOINED, 1]))
+        for header in (b"GET / HTTP/1.1\r\n", b"PROXY TCP4 198.51.100.300 127.0.0.1 1 2\r\n",
+                       proxy_v2("198.51.100.8")[:-1] + b"GET"):
+            await refused_unread(port, header)
+        for client in (first, second, other):
+            await client.close()
+        server.process.send_signal(signal.SIGTERM)
+        lines = [server.process.stdout.readline() for _ in range(3)]  # opened, closed, draining
+        assert lines[2].startswith("draining"), lines
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=5).close()
+            raise AssertionError("the balancer's port is still open while draining")
+        except ConnectionRefusedError:
+            pass
+    finally:
+        server.stop()
+    untrusted, port = balancer_server(program, "192.0.2.1")
+    try:
+        await refused_unread(port, proxy_v1("198.51.100.7"))
+    finally:
+        untrusted.stop()
+    print("balancer's port: its clients counted by the headers' addresses; the rest closed unread")
+
+
 if __name__ == "__main__":
-    run_all("server_operations", metrics, drain, drain_deadline, config_file)
+    run_all("server_operations", metrics, drain, drain_deadline, config_file, balancer_port)

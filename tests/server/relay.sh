@@ -32,8 +32,8 @@ start_x
 host_display=$DISPLAY
 start_netplay_game host "${GAME_COMMAND[@]}" --host --server "$url"
 host_game=$GAME
-poll 10 grep -q '^session code: ' "$WORK/host.out" || fail "the host shows no session code"
-code=$(sed -n 's/^session code: //p' "$WORK/host.out" | tr -d '\r')
+poll 10 grep -q '^session code: ' "$WORK/host.err" || fail "the host shows no session code"
+code=$(sed -n 's/^session code: //p' "$WORK/host.err" | tr -d '\r')
 poll 10 grep -q ": opened$" "$WORK/server.out" || fail "the server opened no room: $(cat "$WORK/server.out")"
 
 start_x

@@ -144,8 +144,8 @@ for (const c of cases) {
   });
 }
 
-// Typed into Join…: a code in any case, with spaces or a dash, joins (there is no host
-// here to answer); anything else is told, and the game goes on.
+// Typed into Join…: a code in any case, with spaces or a dash, joins, and as nobody
+// hosts it here, the page says so; anything else is told, and the game goes on.
 test('a typed code joins; what is no code is told', async () => {
   const {page, problems} = await lib.openPage(browsers[0].browser,
                                                 lib.withParams(pageUrl, meetingUrl, 'relay=only'));
@@ -153,7 +153,7 @@ test('a typed code joins; what is no code is told', async () => {
   const typed = [
     {code: 'K7QM-3XP', says: /^Cannot play over the network: a session code is eight letters/},
     {code: 'K7QM-3XPO', says: /^Cannot play over the network: a session code is eight letters/},
-    {code: ' k7qm 3xph ', says: /^player 2|^joining the host/},
+    {code: ' k7qm 3xph ', says: /^Stopped: nobody hosts that code on the meeting server: check the code$/},
   ];
   for (const {code, says} of typed) {
     await page.click('#join');
@@ -163,8 +163,8 @@ test('a typed code joins; what is no code is told', async () => {
     await page.keyboard.press('Enter');
     await lib.untilStatus(page, says);
   }
-  await lib.waitForGame(page, 'netplay');
-  assert.deepEqual(lib.unexpected(problems), []);
+  await lib.waitForGame(page, 'stopped');
+  assert.deepEqual(lib.unexpected(problems).filter((line) => !line.includes('nobody hosts that code')), []);
   await page.close();
 });
 
@@ -172,8 +172,8 @@ test('a typed code joins; what is no code is told', async () => {
 // would otherwise wait for ever.
 test('a meeting server out of reach is told', async () => {
   const servers = [
-    {server: 'ws://127.0.0.1:1/', says: /\(cannot reach the meeting server at ws:\/\/127\.0\.0\.1:1\/\)$/},
-    {server: 'ftp://127.0.0.1/', says: /\(cannot meet the other player: .+\)$/},
+    {server: 'ws://127.0.0.1:1/', says: /^Stopped: cannot reach the meeting server at ws:\/\/127\.0\.0\.1:1\/$/},
+    {server: 'ftp://127.0.0.1/', says: /^Stopped: cannot meet the other player: .+$/},
   ];
   for (const {server, says} of servers) {
     const {page} = await lib.openPage(browsers[0].browser,

@@ -1,6 +1,6 @@
 # Two games meet through the meeting server and play one game relayed by it, each in
-# an X server of its own: the host's code names the room, a second host for that
-# code is refused by the server, the joiner plays with its keys, and when it leaves
+# an X server of its own: a joiner whose code nobody hosts is told so, the host's
+# code names the room, a second host for that code is refused by the server, the joiner plays with its keys, and when it leaves
 # the host plays on alone. What both recorded is one game, which the runner replays
 # to each side's trace.
 #   relay.sh TWINFIRE TWINFIRE_SIM TWINFIRE_SERVER [JOINER...]
@@ -27,6 +27,14 @@ status=0
 DISPLAY= timeout 20 "${GAME_COMMAND[@]}" --host --server "wss://${url#ws://}" >/dev/null 2>"$WORK/tls.err" || status=$?
 [ "$status" = 1 ] && grep -q "^twinfire: cannot reach the meeting server wss://" "$WORK/tls.err" ||
   fail "wss:// without TLS: status $status, $(cat "$WORK/tls.err")"
+
+# A code nobody hosts: the joiner is told so at once, not after waiting for a host.
+status=0
+DISPLAY= timeout 20 "${GAME_COMMAND[@]}" --join --server "$url" --code K7QM-3XPH >/dev/null 2>"$WORK/nobody.err" ||
+  status=$?
+[ "$status" = 1 ] &&
+  grep -qx "twinfire: nobody hosts that code on the meeting server: check the code" "$WORK/nobody.err" ||
+  fail "a code nobody hosts: status $status, $(cat "$WORK/nobody.err")"
 
 start_x
 host_display=$DISPLAY

@@ -136,9 +136,8 @@ void TNetplay::Tick(std::int64_t now_ms, const TPlaneControls& local, bool focus
     else
       ++stalls_;
     stats_.Tick(now_ms, can && !wait, can);
-  } else {
-    stats_.Paused();
   }
+  if (halted) stats_.Paused();
   SendInputs(focused, now_ms);
 }
 

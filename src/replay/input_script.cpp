@@ -37,6 +37,16 @@ const std::string kMostFramesSaid = "a recording holds at most " +
                                     std::to_string(kMostScriptFrames) +
                                     " frame calls (24 hours at 60 a second)";
 
+// Orders `events` by frame, those of one frame as the file has them. A script in order
+// (as every recorded one is) is spared the sort's copy of it.
+void SortByFrame(std::vector<TScriptEvent>& events) {
+  const auto by_frame = [](const TScriptEvent& a, const TScriptEvent& b) {
+    return a.Frame < b.Frame;
+  };
+  if (!std::is_sorted(events.begin(), events.end(), by_frame))
+    std::stable_sort(events.begin(), events.end(), by_frame);
+}
+
 }  // namespace
 
 TScriptKey::TScriptKey(const TKeyName* key)
@@ -98,12 +108,7 @@ TInputScript ParseInputScript(std::istream& in, const std::string& file_name) {
     events.push_back(event);
   }
   if (in.bad()) throw EScriptError(Quoted(file_name) + ": read error");
-  const auto by_frame = [](const TScriptEvent& a, const TScriptEvent& b) {
-    return a.Frame < b.Frame;
-  };
-  // A script in order (as every recorded one is) is spared the sort's copy of it.
-  if (!std::is_sorted(events.begin(), events.end(), by_frame))
-    std::stable_sort(events.begin(), events.end(), by_frame);
+  SortByFrame(events);
   return script;
 }
 

@@ -184,3 +184,33 @@ test('a meeting server out of reach is told', async () => {
     await page.close();
   }
 });
+
+// What ends a game over the network is told and stays on the status line: a third page
+// that the server refuses keeps the server's reason past the 30 s the game would wait
+// for a host; a server that goes away while two pages play over its relay is told on
+// both.
+test('a refusal stays, and a meeting server gone is told', {timeout: 180000}, async () => {
+  const server = await lib.startMeetingServer();
+  const open = (browser, url) => lib.openPage(browser, lib.withParams(url, server.url, 'relay=only'));
+  const host = await open(browsers[0].browser, pageUrl);
+  await lib.waitForGame(host.page, 'running');
+  await host.page.click('#host');
+  const link = await host.page.$eval('#invite-link', (shown) => shown.href);
+  const joiner = await open(browsers[1].browser, link);
+  for (const side of [host, joiner]) await lib.untilStatus(side.page, /player [12], playing/);
+
+  const third = await open(browsers[1].browser, link);
+  const refused = /^Stopped: the meeting server: the room /;
+  await lib.untilStatus(third.page, refused);
+  await lib.waitForGame(third.page, 'stopped');
+  await new Promise((done) => setTimeout(done, 32000));
+  assert.match(await lib.status(third.page), refused);
+
+  await server.stop();
+  const gone = new RegExp(`^Stopped: the meeting server at ${server.url.replace(/[./]/g, '\\$&')} went away$`);
+  for (const side of [host, joiner]) {
+    await lib.untilStatus(side.page, gone, 10000);
+    await lib.waitForGame(side.page, 'stopped');
+  }
+  for (const side of [host, joiner, third]) await side.page.close();
+});

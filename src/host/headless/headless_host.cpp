@@ -26,7 +26,9 @@ void THeadlessHost::PostKey(THostEvent::EKind kind, std::uint16_t code, int posi
   event.Kind = kind;
   event.Key = code;
   event.Repeat = kind == THostEvent::EKind::KeyDown && Held(position);
-  event.Shift = std::ranges::any_of(held_, [](const auto& held) { return held.second == kShift; });
+  // std::any_of rather than its ranges form, which the browser build's library lacks.
+  event.Shift = std::any_of(held_.begin(), held_.end(),
+                            [](const auto& held) { return held.second == kShift; });
   if (kind == THostEvent::EKind::KeyDown)
     held_[position] = code;
   else

@@ -100,7 +100,7 @@ TCommandLine MakeCommandLine(TOptions& options) {
       kProgram, "Plays TwinFire, two planes on one keyboard, in a window.",
       "Both files are complete when the game ends, or the failure is reported and the\n"
       "file as it was before stays. Exit status: 0 played, 1 a file, the display or\n"
-      "the network failed, 2 a bad command line.",
+      "the network failed, 2 a bad command line or a recording --replay cannot read.",
       std::move(list));
 }
 

@@ -14,6 +14,10 @@
 
 namespace {
 
+// Netplay's lines go to standard error, whatever happens to standard output: a recording
+// or a trace written there ("-") stays what it is, one a program can read back.
+void SayOnStandardError(const std::string& line) { std::cerr << line << std::endl; }
+
 // Why the connection itself failed, for one that can (a meeting server's); empty while
 // it is sound.
 using TConnectionProblem = std::function<std::string()>;
@@ -48,8 +52,7 @@ class TSide : public TNetplaySide {
   std::unique_ptr<TNetplayGameRun> Start(TSession& session, TSessionRecording recording,
                                          std::function<void(const std::string&)> caption) override {
     return std::make_unique<TRun>(connection_, session, *transport_, settings_, recording,
-                                  std::move(caption),
-                                  [](const std::string& line) { std::cout << line << std::endl; });
+                                  std::move(caption), SayOnStandardError);
   }
 
  private:
@@ -59,7 +62,7 @@ class TSide : public TNetplaySide {
 };
 
 void ShowCode(const std::string& code) {
-  std::cout << "session code: " << code.substr(0, 4) << '-' << code.substr(4) << std::endl;
+  SayOnStandardError("session code: " + code.substr(0, 4) + "-" + code.substr(4));
 }
 
 // Both players in the room the code names on the meeting server at `url`.

@@ -43,7 +43,7 @@ class TNetplaySide {
 };
 
 // The side the options ask for, its socket open and, for a host, its code shown on
-// standard output; null for a game on one machine. Throws EUsage for options that do
-// not go together, std::runtime_error for a socket that cannot be opened or a meeting
-// server that cannot be joined.
+// standard error, where all of netplay's lines go; null for a game on one machine.
+// Throws EUsage for options that do not go together, std::runtime_error for a socket
+// that cannot be opened or a meeting server that cannot be joined.
 std::unique_ptr<TNetplaySide> OpenNetplay(const TNetplayOptions& options);

@@ -18,7 +18,7 @@ struct TLoggingForm : TForm {
   using TForm::TForm;
   void Show() override { log += "show "; }
   void Destroy() override { log += "destroy "; }
-  void KeyDown(std::uint16_t key) override { log += "down" + std::to_string(key) + " "; }
+  void KeyDown(std::uint16_t key, bool) override { log += "down" + std::to_string(key) + " "; }
   std::string log;
 };
 

@@ -1,7 +1,8 @@
 # scripts/install-deps asks a fresh machine for what a profile needs and no
 # more: playing asks for CMake, pkg-config and SDL2 among a few, and neither
 # adds an apt source nor runs npm; the Linux tests ask for nothing of the cross
-# builds or the browser. The Windows tests do add Debian's source archive: so
+# builds or the browser; building the page asks for emscripten but not for the
+# browser tests' chromium and npm. The Windows tests do add Debian's source archive: so
 # the check that playing adds none looks where the entry would go.
 # apt-get, dpkg-query, dpkg-checkbuilddeps, npm and sudo are stand-ins that note
 # what they are asked (dpkg-query knows no package), and /etc/apt is an empty
@@ -91,3 +92,12 @@ asks_for wine mingw-w64
 grep -q sources.list.d/ "$work/written" || fail "install-deps windows adds no apt source"
 ended_well
 echo "linux and windows: each its own"
+
+# Building the page (scripts/web) needs emscripten, not the browser tests' tools.
+profile=browser
+run "$profile"
+asks_for emscripten libsdl2-dev libsodium-dev
+asks_for_none 'chromium|nodejs|^npm$|wine|mingw|gtest|googletest|xvfb'
+! grep -q '^npm' "$work/asked" || fail "install-deps browser runs npm"
+ended_well
+echo "browser: $installs"

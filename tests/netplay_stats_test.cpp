@@ -38,6 +38,26 @@ INSTANTIATE_TEST_SUITE_P(
                       TDepthCase{"halves", {{2, 50}, {3, 50}}, 2.5, 3, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A pause, however long and however much it sends, is neither time nor traffic of the
+// running game: the rates are those of play.
+TEST(NetplayStats, APauseCountsNeitherItsTimeNorItsTraffic) {
+  TNetplayStats stats;
+  // Ten seconds of play at 60 frames a second, a datagram each way a frame, with ten
+  // seconds of a busy pause half way.
+  for (int frame = 0; frame < 600; ++frame) {
+    if (frame == 300) {
+      stats.Paused();
+      for (int i = 0; i < 70000; ++i) stats.Sent(100);
+    }
+    stats.Tick(frame * 1000 / 60 + (frame >= 300 ? 10000 : 0), true, true);
+    stats.Sent(60);
+    stats.Received(60);
+  }
+  EXPECT_NEAR(stats.Seconds(), 10, 0.05);
+  EXPECT_EQ(stats.BytesSent(), 600 * 60);
+  EXPECT_EQ(stats.BytesReceived(), 600 * 60);
+}
+
 TEST(NetplayStats, CountWhatTheRunningGameDidOverALossyLink) {
   TSimLink link({50, 10, 0.02, 0}, 7);
   TTestPeer host(link, "host", TestSettings(ERole::Host));

@@ -93,6 +93,18 @@ TEST(ReplayTimeline, ARecordingLastsAsItsFramesLineSaysOrUpToItsLastEvent) {
   EXPECT_EQ(TReplayTimeline(TInputScript{}).Frames(), 0);
 }
 
+// What the calls played is kept by the events that change it: a recording that claims
+// many frame calls and holds few events costs no memory per call for it.
+TEST(ReplayTimeline, KeepsWhatTheCallsPlayedAsRunsBetweenEvents) {
+  const TScriptKey fire = FindKeyName("X");
+  const TReplayTimeline timeline(Recording(
+      {{100, TScriptEvent::EKind::Down, fire}, {200, TScriptEvent::EKind::Up, fire}}, 200000));
+  EXPECT_LE(timeline.Runs(), 3u);
+  for (const auto& [frame, firing] :
+       {std::pair{0, false}, {99, false}, {100, true}, {199, true}, {200, false}, {199999, false}})
+    EXPECT_EQ(timeline.Played(frame)->Player1.Fire, firing) << "frame call " << frame;
+}
+
 TEST(ReplayClock, GoesAsAVideoPlayerDoes) {
   TReplayClock clock(1000);  // frame calls 0 to 999
   EXPECT_FALSE(clock.Paused());
@@ -152,12 +164,14 @@ struct WatchingWindow : ::testing::Test {
         session(std::make_unique<THeadlessHost>(errors), timeline),
         host(static_cast<THeadlessHost&>(session.Host())) {}
 
+  // Shift goes up before the window handles the presses, as on a busy machine: each
+  // press keeps the Shift it was made with.
   void Press(std::uint16_t code, bool shift = false) {
     if (shift) host.PostKey(THostEvent::EKind::KeyDown, 0x10, 1000);
     host.PostKey(THostEvent::EKind::KeyDown, code, code);
     host.PostKey(THostEvent::EKind::KeyUp, code, code);
-    session.Step();
     if (shift) host.PostKey(THostEvent::EKind::KeyUp, 0x10, 1000);
+    session.Step();
   }
   std::int64_t Frame() const { return session.Form().Clock().Frame(); }
 
@@ -201,6 +215,38 @@ TEST_F(WatchingWindow, KeysSeekPauseAndChangeTheSpeed) {
   session.Step();
   EXPECT_EQ(Frame() - before, 8);
   EXPECT_EQ(host.Caption.substr(host.Caption.size() - 2), "8x");
+}
+
+// Presses queued faster than the window takes them each keep the Shift they were made
+// with: a hundred Shift+Right are a hundred frame calls, the Right after them 5 s.
+TEST_F(WatchingWindow, QueuedPressesKeepTheirShift) {
+  Press(0x20);  // paused at the start
+  host.PostKey(THostEvent::EKind::KeyDown, 0x10, 1000);
+  for (int i = 0; i < 100; ++i) {
+    host.PostKey(THostEvent::EKind::KeyDown, 0x27, 0x27);
+    host.PostKey(THostEvent::EKind::KeyUp, 0x27, 0x27);
+  }
+  host.PostKey(THostEvent::EKind::KeyUp, 0x10, 1000);
+  Press(0x27);
+  EXPECT_EQ(Frame(), 100 + 300);
+}
+
+// The keys are in the caption as the replay opens, until another key is used; F1 and H
+// show them again, and hide them.
+TEST_F(WatchingWindow, TheCaptionShowsTheKeysUntilAKeyIsUsed) {
+  const std::string keys = "  -  Space pause, Left/Right 5 s";
+  const auto shows_keys = [&] { return host.Caption.find(keys) != std::string::npos; };
+  session.Step();
+  EXPECT_TRUE(shows_keys()) << host.Caption;
+  for (const auto& [key, shown] : {std::pair<std::uint16_t, bool>{0x20, false},
+                                   {'H', true},
+                                   {'H', false},
+                                   {0x70, true},
+                                   {0x27, false}}) {
+    Press(key);
+    EXPECT_EQ(shows_keys(), shown) << "after key " << key << ": " << host.Caption;
+    EXPECT_TRUE(host.Caption.starts_with(ReplayCaption(session.Form().Clock()))) << host.Caption;
+  }
 }
 
 TEST_F(WatchingWindow, TheWindowShowsThePictureOfTheFrameCallItIsAt) {

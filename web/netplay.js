@@ -64,7 +64,7 @@
     socket.binaryType = 'arraybuffer';
     let peer = null, channel = null, fallback = null, closed = false;
     let signals = Promise.resolve();  // handled one after another, as they came
-    let path = '', told = false;
+    let path = '', told = false, admitted = false;  // admitted: the server let this side in
     const problem = (text) => {
       if (!told) events.problem(text);
       told = true;
@@ -87,7 +87,12 @@
       clearTimeout(fallback);
       if (peer) peer.close();
       peer = channel = null;
-      if (!closed) setPath('server relay');
+      if (closed) return;
+      if (socket.readyState === WebSocket.CLOSED) {
+        problem(`the meeting server at ${settings.server} went away`);
+      } else {
+        setPath('server relay');
+      }
     }
 
     // Which path the open channel takes: through a TURN server, or straight.
@@ -194,7 +199,9 @@
       const body = bytes.subarray(1);
       switch (bytes[0]) {
         case kind.joined:
+          admitted = true;
           if (body.length === 1 && body[0] === 2) offer();
+          else if (!host) problem('nobody hosts that code on the meeting server: check the code');
           else setPath('meeting server');
           break;
         case kind.peerArrived:
@@ -220,10 +227,12 @@
       }
     };
     socket.onerror = () => {};  // onclose follows and says it
+    // A server that goes away takes the room and the relay with it; a direct channel
+    // goes on without it until it closes too.
     socket.onclose = () => {
-      if (!closed && path === 'meeting server') {
-        problem(`cannot reach the meeting server at ${settings.server}`);
-      }
+      if (closed) return;
+      if (!admitted) problem(`cannot reach the meeting server at ${settings.server}`);
+      else if (!direct()) problem(`the meeting server at ${settings.server} went away`);
     };
 
     return {

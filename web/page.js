@@ -134,6 +134,16 @@
   }
   document.addEventListener('visibilitychange', pumpWhileHidden);
 
+  // The game over the network has ended, for `problem` if there is one: the page shows
+  // why, and stays as the game stopped.
+  function netplayEnded(problem) {
+    if (link) link.close();
+    link = null;
+    pumpWhileHidden();
+    setState('stopped');
+    status.textContent = problem ? `Stopped: ${problem}` : 'Stopped';
+  }
+
   function arrived(bytes) {
     Module.ccall('twinfire_datagram', null, ['array', 'number'], [bytes, bytes.length]);
     if (document.hidden) Module.ccall('twinfire_netplay_pump', null);
@@ -155,7 +165,7 @@
     setState('netplay');
     canvas.focus();
     const roomBytes = room.match(/../g).map((pair) => parseInt(pair, 16));
-    const thisLink = link;
+    let thisLink = link;
     pumpWhileHidden();
     const events = {
       datagram: arrived,
@@ -163,14 +173,17 @@
         path = name;
         showNetplay();
       },
+      // The link cannot go on: this game ends with its reason, which nothing the game
+      // says later (as its own wait for the other side runs out) replaces.
       problem(text) {
+        if (link !== thisLink) return;  // a game the page has left
         console.error(text);
-        path = text;
-        showNetplay();
+        Module.ccall('twinfire_netplay_leave', null);
+        netplayEnded(text);
       },
     };
     TwinFireNetplay.connect(host, roomBytes, events).then((opened) => {
-      if (link === thisLink) link = opened;
+      if (link === thisLink) link = thisLink = opened;
       else opened.close();
     }, (error) => events.problem(`cannot meet the other player: ${error.message}`));
   }
@@ -272,13 +285,7 @@
       showNetplay();
     },
     // Called when the game over the network cannot go on: refused, or the games differ.
-    onNetplayEnded(problem) {
-      if (link) link.close();
-      link = null;
-      pumpWhileHidden();
-      setState('stopped');
-      status.textContent = problem ? `Stopped: ${problem}` : 'Stopped';
-    },
+    onNetplayEnded: netplayEnded,
     // Called by the game when it pauses (the page is in the background) and goes on.
     onPaused(paused) {
       if (watching || link) return;

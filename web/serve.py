@@ -5,10 +5,14 @@ unless ADDRESS names another ("::" for every address of this machine).
     serve.py FOLDER [PORT [ADDRESS]]
 
 PORT 0 (the default) takes any free port. The first line on standard output is
-the address it serves, as http://ADDRESS:PORT/; requests are not logged.
+the address it serves, as http://ADDRESS:PORT/; requests are not logged. Where the
+folder has no netplay.json, the page's optional settings, it answers "{}" (the
+page's defaults) rather than have the browser log a missing file.
 """
 import functools
 import http.server
+import io
+import os
 import socket
 import sys
 
@@ -28,6 +32,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, format, *args):
         pass
+
+    def send_head(self):
+        if self.path.split("?")[0] != "/netplay.json" or os.path.exists(
+                os.path.join(self.directory, "netplay.json")):
+            return super().send_head()
+        body = b"{}"
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        return io.BytesIO(body)
 
 
 def main():

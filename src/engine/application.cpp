@@ -67,7 +67,7 @@ void TApplication::Dispatch(const THostEvent& event) {
   message_listeners_.Call(event);
   Guard([&] {
     switch (event.Kind) {
-      case K::KeyDown: main_form_->KeyDown(event.Key); break;
+      case K::KeyDown: main_form_->KeyDown(event.Key, event.Shift); break;
       case K::KeyUp: main_form_->KeyUp(event.Key); break;
       case K::FocusGained: SetActive(true); break;
       case K::FocusLost: SetActive(false); break;

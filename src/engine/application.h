@@ -84,7 +84,8 @@ class TForm {
   virtual void Show() {}
   // The window goes away (the message loop has ended).
   virtual void Destroy() {}
-  virtual void KeyDown(std::uint16_t) {}
+  // A key went down; `shift`: with a Shift key held.
+  virtual void KeyDown(std::uint16_t /*key*/, bool /*shift*/) {}
   virtual void KeyUp(std::uint16_t) {}
   virtual void Resize(int, int) {}
   virtual void Paint() {}

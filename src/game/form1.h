@@ -46,7 +46,7 @@ class TForm1 : public TForm {
 
   void Show() override;
   void Destroy() override;
-  void KeyDown(std::uint16_t key) override { FormKeyDown(key); }
+  void KeyDown(std::uint16_t key, bool) override { FormKeyDown(key); }
   void KeyUp(std::uint16_t key) override { FormKeyUp(key); }
   void Resize(int width, int height) override { DXDraw.Resize(width, height); }
   void Paint() override { DXDraw.Paint(); }

@@ -15,6 +15,7 @@ struct THostEvent {
   std::uint16_t Key = 0;      // virtual-key code under the current layout (0: none)
   bool Repeat = false;        // a key-down sent again while the key is held
   int Width = 0, Height = 0;  // Resized: the new client size
+  bool Shift = false;         // a Shift key was held as the key went down or up
 };
 
 enum class TSurfaceState { Usable, Restored, Lost };

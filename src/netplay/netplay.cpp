@@ -136,7 +136,10 @@ void TNetplay::PlayNext(std::int64_t now_ms, const TPlaneControls& local, bool f
   const bool halted = halt && rollback_.Frame() >= *halt;
   // Paused once both have said where they stop: until then the other may be further on.
   state_ = halted && their_halt_ > 0 ? ENetplayState::Paused : ENetplayState::Running;
-  if (halted) return;
+  if (halted) {
+    stats_.Paused();
+    return;
+  }
   const bool wait = time_sync_.Wait(rollback_.Frame() - their_frame_, their_advantage_);
   // No further than a packet's inputs past what the other has acknowledged: the local
   // controls kept wait for it, and a peer that never acknowledges holds no more.

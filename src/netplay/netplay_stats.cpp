@@ -6,8 +6,9 @@
 #include <sstream>
 
 void TNetplayStats::Tick(std::int64_t now_ms, bool played, bool kept_time) {
-  if (first_ms_ < 0) first_ms_ = now_ms;
+  if (last_ms_ >= 0 && !paused_) running_ms_ += now_ms - last_ms_;
   last_ms_ = now_ms;
+  paused_ = false;
   if (played) {
     ++frames_;
   } else {
@@ -22,11 +23,13 @@ void TNetplayStats::Replayed(std::int64_t frames) {
 }
 
 void TNetplayStats::Sent(std::size_t bytes) {
+  if (paused_) return;
   ++sent_;
   sent_bytes_ += static_cast<std::int64_t>(bytes);
 }
 
 void TNetplayStats::Received(std::size_t bytes) {
+  if (paused_) return;
   ++received_;
   received_bytes_ += static_cast<std::int64_t>(bytes);
 }
@@ -58,8 +61,8 @@ int TNetplayStats::DepthPercentile(double share) const {
 }
 
 double TNetplayStats::Seconds() const {
-  if (first_ms_ < 0) return 0;
-  return static_cast<double>(last_ms_ - first_ms_) / 1000 + 1.0 / 60;
+  if (last_ms_ < 0) return 0;
+  return static_cast<double>(running_ms_) / 1000 + 1.0 / 60;
 }
 
 std::string TNetplayStats::Summary() const {

@@ -15,6 +15,9 @@ class TNetplayStats {
   // A tick of the running game at `now_ms`: it played a frame, or waited, and if it
   // waited whether only to keep time with the other side.
   void Tick(std::int64_t now_ms, bool played, bool kept_time);
+  // A tick of the game paused: until the next Tick, neither the time nor the traffic
+  // (the pause's own messages) is the running game's.
+  void Paused() { paused_ = true; }
   // A correction that played `frames` frames again.
   void Replayed(std::int64_t frames);
   void Sent(std::size_t bytes);
@@ -29,7 +32,8 @@ class TNetplayStats {
   // The depth that `share` (0 to 1) of the corrections do not exceed; 0 without any.
   int DepthPercentile(double share) const;
   int MaxDepth() const { return DepthPercentile(1); }
-  // Seconds of running game, from the first tick counted to one frame past the last.
+  // Seconds of running game: between its ticks, less the pauses, and one frame past the
+  // last.
   double Seconds() const;
 
   // One line, as the game prints it when it ends:
@@ -39,7 +43,8 @@ class TNetplayStats {
   std::string Summary() const;
 
  private:
-  std::int64_t first_ms_ = -1, last_ms_ = 0;
+  std::int64_t last_ms_ = -1, running_ms_ = 0;
+  bool paused_ = false;
   std::int64_t frames_ = 0, waited_ = 0, kept_time_ = 0;
   // Corrections by their depth; none can go deeper than the prediction.
   std::array<std::int64_t, TRollback::kMaxPrediction + 1> depths_{};

@@ -68,6 +68,12 @@ std::optional<std::vector<std::uint8_t>> TRelayLink::KeepAlive(std::int64_t now_
                 std::span(reinterpret_cast<const std::uint8_t*>(kWaiting.data()), kWaiting.size()));
 }
 
+std::string TRelayLink::JoinProblem() const {
+  if (problem_.empty() && joined_ && role_ == EMeetingRole::Joiner && !paired_)
+    return "nobody hosts that code on the meeting server: check the code";
+  return problem_;
+}
+
 void TRelayLink::Closed(const std::string& why) {
   if (problem_.empty()) problem_ = why;
 }

@@ -28,6 +28,9 @@ class TRelayLink {
   std::optional<std::vector<std::uint8_t>> KeepAlive(std::int64_t now_ms);
 
   bool Joined() const { return joined_; }
+  // Why the room is no good for this side once the server has let it in: the link's
+  // problem, or for a joiner that came to a room without a host, a code nobody hosts.
+  std::string JoinProblem() const;
   // Empty while the link is sound; why it ended, once it has.
   const std::string& Problem() const { return problem_; }
   // The connection closed or failed; `why` says how, when nothing the server said does.

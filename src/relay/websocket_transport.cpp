@@ -117,10 +117,10 @@ TWebSocketTransport::TWebSocketTransport(const TServerUrl& url, const std::strin
   std::unique_lock lock(mutex_);
   changed_.wait_for(lock, kJoinTimeout,
                     [this] { return link_.Joined() || !link_.Problem().empty(); });
-  if (link_.Joined() && link_.Problem().empty()) return;
-  const std::string problem = link_.Problem().empty()
-                                  ? "no answer from the meeting server " + name_ + " in 10 s"
-                                  : link_.Problem();
+  if (link_.Joined() && link_.JoinProblem().empty()) return;
+  const std::string problem = link_.Joined() || !link_.Problem().empty()
+                                  ? link_.JoinProblem()
+                                  : "no answer from the meeting server " + name_ + " in 10 s";
   lock.unlock();
   Close();  // the constructor throws: the destructor will not run
   throw std::runtime_error(problem);

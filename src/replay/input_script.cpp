@@ -16,16 +16,35 @@ constexpr std::size_t kLongestQuoted = 40;
 
 std::string Word(std::string_view word) { return Quoted(word, kLongestQuoted); }
 
-// The N of a comment line "# frames N", the fields after the "#" in `fields`; none
-// for any other comment.
-std::optional<std::int64_t> FramesComment(std::istringstream& fields) {
+// The N of a comment line "# frames N" as written, the fields after "frames" in
+// `fields`: decimal digits; none for any other comment.
+std::optional<std::string> FramesComment(std::istringstream& fields) {
   std::string count, extra;
-  if (!(fields >> count) || fields >> extra || count.empty() || count[0] < '0' || count[0] > '9')
+  if (!(fields >> count) || fields >> extra || count.find_first_not_of("0123456789") != count.npos)
     return std::nullopt;
-  std::int64_t frames = 0;
-  const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), frames);
-  if (error != std::errc{} || end != count.data() + count.size()) return std::nullopt;
-  return frames;
+  return count;
+}
+
+// `digits` as a number up to `most`; none for a larger one.
+std::optional<std::int64_t> UpTo(const std::string& digits, std::int64_t most) {
+  std::int64_t number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc{} || number > most) return std::nullopt;
+  return number;
+}
+
+const std::string kMostFramesSaid = "a recording holds at most " +
+                                    std::to_string(kMostScriptFrames) +
+                                    " frame calls (24 hours at 60 a second)";
+
+// Orders `events` by frame, those of one frame as the file has them. A script in order
+// (as every recorded one is) is spared the sort's copy of it.
+void SortByFrame(std::vector<TScriptEvent>& events) {
+  const auto by_frame = [](const TScriptEvent& a, const TScriptEvent& b) {
+    return a.Frame < b.Frame;
+  };
+  if (!std::is_sorted(events.begin(), events.end(), by_frame))
+    std::stable_sort(events.begin(), events.end(), by_frame);
 }
 
 }  // namespace
@@ -57,20 +76,22 @@ TInputScript ParseInputScript(std::istream& in, const std::string& file_name) {
     std::string frame, verb, key, extra;
     fields >> frame >> verb;
     if (frame == "#" && verb == "frames") {
-      if (const auto frames = FramesComment(fields)) script.Frames = frames;
+      if (const auto count = FramesComment(fields)) {
+        script.Frames = UpTo(*count, kMostScriptFrames);
+        if (!script.Frames)
+          fail("frame count " + Word(*count) + " is too large: " + kMostFramesSaid);
+      }
       continue;
     }
     if (frame.empty() || frame[0] == '#') continue;
 
     TScriptEvent event;
     // Digits only, as --frames takes them: from_chars would read "-0" as 0.
-    if (frame[0] < '0' || frame[0] > '9') fail(Word(frame) + " is not a frame number");
-    const auto [end, error] =
-        std::from_chars(frame.data(), frame.data() + frame.size(), event.Frame);
-    if (error == std::errc::result_out_of_range)
-      fail("frame number " + Word(frame) + " is too large");
-    if (error != std::errc{} || end != frame.data() + frame.size())
+    if (frame.find_first_not_of("0123456789") != frame.npos)
       fail(Word(frame) + " is not a frame number");
+    const auto at = UpTo(frame, kMostScriptFrames - 1);
+    if (!at) fail("frame number " + Word(frame) + " is too large: " + kMostFramesSaid);
+    event.Frame = *at;
     if (verb == "down" || verb == "up") {
       event.Kind = verb == "down" ? TScriptEvent::EKind::Down : TScriptEvent::EKind::Up;
       if (!(fields >> key)) fail(Word(verb) + " needs a key name");
@@ -87,12 +108,7 @@ TInputScript ParseInputScript(std::istream& in, const std::string& file_name) {
     events.push_back(event);
   }
   if (in.bad()) throw EScriptError(Quoted(file_name) + ": read error");
-  const auto by_frame = [](const TScriptEvent& a, const TScriptEvent& b) {
-    return a.Frame < b.Frame;
-  };
-  // A script in order (as every recorded one is) is spared the sort's copy of it.
-  if (!std::is_sorted(events.begin(), events.end(), by_frame))
-    std::stable_sort(events.begin(), events.end(), by_frame);
+  SortByFrame(events);
   return script;
 }
 

@@ -37,11 +37,17 @@ class EScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The most frame calls a script may speak of, 24 hours of the game at 60 a second: a
+// file that claims more is refused as it is read, so that what it claims can cost no
+// more than that, however little it holds.
+constexpr std::int64_t kMostScriptFrames = std::int64_t{24} * 60 * 60 * 60;
+
 struct TInputScript {
   // Ordered by frame; events of one frame keep their file order.
   std::vector<TScriptEvent> Events;
   // The frame calls of the game it was recorded from, as its comment line "# frames N"
-  // tells (the last such line); none without one.
+  // tells (the last such line); none without one. At most kMostScriptFrames, and every
+  // event's frame below it.
   std::optional<std::int64_t> Frames;
 };
 

@@ -1,15 +1,20 @@
 #include "viewer/replay_form.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cstring>
 
 namespace {
 
 // The keys, by their virtual-key codes.
-constexpr std::uint16_t kShift = 0x10, kSpace = 0x20, kPageUp = 0x21, kPageDown = 0x22, kEnd = 0x23,
-                        kHome = 0x24, kLeft = 0x25, kRight = 0x27, kPadPlus = 0x6B,
-                        kPadMinus = 0x6D, kPlus = 0xBB, kMinus = 0xBD;
+constexpr std::uint16_t kSpace = 0x20, kPageUp = 0x21, kPageDown = 0x22, kEnd = 0x23, kHome = 0x24,
+                        kLeft = 0x25, kRight = 0x27, kPadPlus = 0x6B, kPadMinus = 0x6D,
+                        kPlus = 0xBB, kMinus = 0xBD, kF1 = 0x70, kH = 'H';
+
+// The keys, for whoever has not read about them: after the caption as the replay opens,
+// until another key is used, and again with F1 or H.
+constexpr char kKeysHint[] =
+    "  -  Space pause, Left/Right 5 s (Shift: a frame), Page Up/Down 60 s, Home, End, "
+    "+/- speed, F1 or H: this hint";
 
 constexpr std::int64_t kShortJump = 5 * TReplayClock::kFramesPerSecond;
 constexpr std::int64_t kLongJump = 60 * TReplayClock::kFramesPerSecond;
@@ -50,11 +55,11 @@ void TReplayForm::Destroy() {
   DXDraw.Finalize();
 }
 
-void TReplayForm::KeyDown(std::uint16_t key) {
-  std::bitset<256> down;
-  Application.Host().ReadKeyboard(down);
-  const bool shift = down[kShift];
+void TReplayForm::KeyDown(std::uint16_t key, bool shift) {
+  bool hint = false;
   switch (key) {
+    case kF1:
+    case kH: hint = !hint_; break;
     case kSpace: clock_.TogglePause(); break;
     case kRight: shift ? clock_.Step(1) : clock_.SeekBy(kShortJump); break;
     case kLeft: shift ? clock_.Step(-1) : clock_.SeekBy(-kShortJump); break;
@@ -68,6 +73,7 @@ void TReplayForm::KeyDown(std::uint16_t key) {
     case kPadMinus: clock_.Slower(); break;
     default: return;
   }
+  hint_ = hint;
   ShowFrame();
   FollowPause();
 }
@@ -89,7 +95,7 @@ void TReplayForm::ShowFrame() {
     shown_ = clock_.Frame();
   }
   Present();
-  if (std::string caption = ReplayCaption(clock_); caption != caption_) {
+  if (std::string caption = ReplayCaption(clock_) + (hint_ ? kKeysHint : ""); caption != caption_) {
     caption_ = std::move(caption);
     Application.Host().SetCaption(caption_);
   }

@@ -7,6 +7,7 @@
 //   Page Up/Down 60 seconds on, back
 //   Home, End    the first, the last frame call
 //   +, -         faster, slower: from a quarter to eight times
+//   F1, H        these keys in the caption, or not (they are there until a key is used)
 #include <cstdint>
 #include <string>
 
@@ -24,7 +25,7 @@ class TReplayForm : public TForm {
 
   void Show() override;
   void Destroy() override;
-  void KeyDown(std::uint16_t key) override;
+  void KeyDown(std::uint16_t key, bool shift) override;
   void Resize(int width, int height) override;
   void Paint() override { Present(); }
 
@@ -45,4 +46,5 @@ class TReplayForm : public TForm {
   TReplayPicture picture_;
   std::int64_t shown_ = -1;  // the frame call of the picture; -1: none yet
   std::string caption_;
+  bool hint_ = true;  // the keys are in the caption
 };

@@ -1,6 +1,8 @@
 #include "viewer/replay_timeline.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -42,10 +44,8 @@ std::int64_t FramesOf(const TInputScript& script) {
 
 }  // namespace
 
-TReplayTimeline::TReplayTimeline(TInputScript script) {
-  const std::int64_t frames = FramesOf(script);
-  inputs_.reserve(static_cast<std::size_t>(frames));
-  snapshots_.reserve(static_cast<std::size_t>(frames / kSnapshotEvery + 1));
+TReplayTimeline::TReplayTimeline(TInputScript script) : frames_(FramesOf(script)) {
+  snapshots_.reserve(static_cast<std::size_t>(frames_ / kSnapshotEvery + 1));
   // The runner's game, fed the script's events as the runner feeds them, but each frame
   // call is the timer's without a picture: the same Ready test, the same keyboard.
   std::ostringstream errors;
@@ -54,23 +54,31 @@ TReplayTimeline::TReplayTimeline(TInputScript script) {
   TSession session(std::move(headless));
   TForm1& game = session.Form();
   TScriptPlayer player(host, session, std::move(script.Events));
-  for (std::int64_t frame = 0; frame < frames; ++frame) {
+  for (std::int64_t frame = 0; frame < frames_; ++frame) {
     if (frame % kSnapshotEvery == 0) game.Game.Save(snapshots_.emplace_back());
     player.Frame([&] {
       session.Application().ProcessMessages();
       if (!game.DXDraw.Ready()) {
-        inputs_.push_back(0);
+        Keep(frame, 0);
         return;
       }
       const TFrameInput input = game.KeyboardControls();
-      inputs_.push_back(Pack(input));
+      Keep(frame, Pack(input));
       game.Game.Step(input);
     });
   }
 }
 
+void TReplayTimeline::Keep(std::int64_t frame, std::uint16_t packed) {
+  if (runs_.empty() || runs_.back().Packed != packed) runs_.push_back({frame, packed});
+}
+
 std::optional<TFrameInput> TReplayTimeline::Played(std::int64_t frame) const {
-  const std::uint16_t packed = inputs_[static_cast<std::size_t>(frame)];
+  // The run that holds `frame`: the last one starting at or before it.
+  const auto after =
+      std::upper_bound(runs_.begin(), runs_.end(), frame,
+                       [](std::int64_t f, const TRun& run) { return f < run.First; });
+  const std::uint16_t packed = std::prev(after)->Packed;
   if (!(packed & kPlayed)) return std::nullopt;
   return Unpack(packed);
 }

@@ -63,6 +63,17 @@ expect 2 "--server needs ws://HOST[:PORT][/PATH] or wss://HOST[:PORT][/PATH]" --
 printf '0 down Up\n12 down Nokey\n' >"$WORK/bad.script"
 expect 2 "'$WORK/bad.script':2: unknown key 'Nokey'" --replay "$WORK/bad.script"
 expect 2 "cannot read '$WORK/none.script': No such file or directory" --replay "$WORK/none.script"
+# A short file that claims more frame calls than a recording may hold is refused at once,
+# not read into memory call by call.
+most="a recording holds at most 5184000 frame calls (24 hours at 60 a second)"
+# Each: the file's two lines, and where and what the refusal says.
+for claim in "0 down X|# frames 100000000|2: frame count '100000000'" \
+  "9223372036854775807 down X||1: frame number '9223372036854775807'" \
+  "5184000 up X||1: frame number '5184000'"; do
+  IFS='|' read -r first second says <<<"$claim"
+  printf '%s\n%s\n' "$first" "$second" >"$WORK/claims.script"
+  expect 2 "'$WORK/claims.script':$says is too large: $most" --replay "$WORK/claims.script"
+done
 : >"$WORK/empty.script"
 expect 2 "'$WORK/empty.script': nothing to watch: no events and no '# frames N' line" \
   --replay "$WORK/empty.script"

@@ -292,22 +292,28 @@ close_game() {
 
 # start_netplay_game NAME COMMAND...: a game that plays over the network (COMMAND with
 # its netplay options) in this X server, recording to NAME.script and NAME.jsonl, its
-# standard output in NAME.out and its errors in NAME.err; its window has the focus.
+# standard output in NAME.out and what it says (standard error) in NAME.err; its window
+# has the focus. With STDOUT=record or STDOUT=trace, that file is written to standard
+# output ("-") instead, which must then hold nothing else for the runner to replay it.
 start_netplay_game() {
-  local name=$1
+  local name=$1 script=$WORK/$1.script trace=$WORK/$1.jsonl out=$WORK/$1.out
   shift
-  "$@" --record "$WORK/$name.script" --trace "$WORK/$name.jsonl" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+  case ${STDOUT:-} in
+    record) script=- out=$WORK/$name.script ;;
+    trace) trace=- out=$WORK/$name.jsonl ;;
+  esac
+  "$@" --record "$script" --trace "$trace" >"$out" 2>"$WORK/$name.err" &
   GAME=$!
   STARTED+=("$GAME")
   WID=$(find_window "TwinFire - .*")
   xdotool windowfocus --sync "$WID"
 }
 
-# both_play SECONDS: the host (host.out) and the joiner (join.out) say within SECONDS
+# both_play SECONDS: the host (host.err) and the joiner (join.err) say within SECONDS
 # that they play (a Windows game's lines end with a carriage return).
 both_play() {
-  poll "$1" grep -q "^player 1, playing" "$WORK/host.out" || fail "the host does not play: $(cat "$WORK/host.out")"
-  poll "$1" grep -q "^player 2, playing" "$WORK/join.out" || fail "the joiner does not play: $(cat "$WORK/join.out")"
+  poll "$1" grep -q "^player 1, playing" "$WORK/host.err" || fail "the host does not play: $(cat "$WORK/host.err")"
+  poll "$1" grep -q "^player 2, playing" "$WORK/join.err" || fail "the joiner does not play: $(cat "$WORK/join.err")"
 }
 
 # same_game MIN_FRAMES: what the host and the joiner recorded (host.* and join.*) is one
@@ -343,8 +349,8 @@ play_and_part() {
 
   kill -TERM "$join_game"
   netplay_game_ended join "$join_game"
-  poll 10 grep -q "^player 1, the other player left" "$WORK/host.out" ||
-    fail "the host did not see the joiner leave: $(cat "$WORK/host.out")"
+  poll 10 grep -q "^player 1, the other player left" "$WORK/host.err" ||
+    fail "the host did not see the joiner leave: $(cat "$WORK/host.err")"
   sleep 0.5
   kill -TERM "$host_game"
   netplay_game_ended host "$host_game"
@@ -354,11 +360,13 @@ play_and_part() {
     fail "the host's recording lacks a plane's keys: $(cat "$WORK/host.script")"
 }
 
-# netplay_game_ended NAME PID: the game NAME, asked to end, ends with status 0 and not a
-# word on standard error (NAME.err): no refusal, no desync.
+# netplay_game_ended NAME PID: the game NAME, asked to end, ends with status 0, nothing
+# on standard output but what it was told to write there, and no error among its lines
+# (NAME.err): no refusal, no desync.
 netplay_game_ended() {
   GAME=$2
   wait_exit 10
   [ "$EXIT_STATUS" = 0 ] || fail "the $1 ended with status $EXIT_STATUS: $(cat "$WORK/$1.err")"
-  [ ! -s "$WORK/$1.err" ] || fail "the $1 wrote to standard error: $(cat "$WORK/$1.err")"
+  [ ! -s "$WORK/$1.out" ] || fail "the $1 wrote to standard output: $(cat "$WORK/$1.out")"
+  ! grep "^twinfire: " "$WORK/$1.err" || fail "the $1 told of an error"
 }

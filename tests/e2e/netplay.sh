@@ -3,7 +3,8 @@
 # a joiner with a wrong code is refused and the host waits on, the right one
 # plays. Each flies its own plane with its keys; when the joiner closes its
 # window the host plays on alone. What both recorded is one game, and the
-# runner plays each recording to that machine's trace.
+# runner plays each recording to that machine's trace: the host's script and the
+# joiner's trace went to standard output, where netplay's lines must not go.
 source "$(dirname "$0")/lib.sh" "$@"
 
 # A UDP port free just now, and the loopback address to reach it (IPv6 where there is one).
@@ -14,10 +15,10 @@ python3 -c 'import socket; socket.socket(socket.AF_INET6, socket.SOCK_DGRAM).bin
 
 start_x
 host_display=$DISPLAY
-start_netplay_game host "${GAME_COMMAND[@]}" --host "$port"
+STDOUT=record start_netplay_game host "${GAME_COMMAND[@]}" --host "$port"
 host_game=$GAME
-poll 10 grep -q '^session code: ' "$WORK/host.out" || fail "the host shows no session code"
-code=$(sed -n 's/^session code: //p' "$WORK/host.out")
+poll 10 grep -q '^session code: ' "$WORK/host.err" || fail "the host shows no session code"
+code=$(sed -n 's/^session code: //p' "$WORK/host.err")
 [[ $code =~ ^[2-9A-HJKMNP-Z]{4}-[2-9A-HJKMNP-Z]{4}$ ]] || fail "the session code is '$code'"
 poll 10 eval 'xprop -id "$WID" WM_NAME | grep -qF "$code"' || fail "the host's caption shows no code"
 
@@ -26,9 +27,9 @@ status=0
 timeout 20 "$TWINFIRE" --join "$address" --code K7QM-3XPH 2>"$WORK/wrong.err" >/dev/null || status=$?
 [ "$status" = 1 ] && grep -qx "twinfire: wrong session code" "$WORK/wrong.err" ||
   fail "a wrong code: status $status, $(cat "$WORK/wrong.err")"
-grep -q "refused a joiner: wrong session code" "$WORK/host.out" || fail "the host says nothing of the wrong code"
+grep -q "refused a joiner: wrong session code" "$WORK/host.err" || fail "the host says nothing of the wrong code"
 
-start_netplay_game join "${GAME_COMMAND[@]}" --join "$address" --code "${code,,}"
+STDOUT=trace start_netplay_game join "${GAME_COMMAND[@]}" --join "$address" --code "${code,,}"
 join_game=$GAME
 both_play 10
 

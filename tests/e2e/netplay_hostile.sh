@@ -20,7 +20,7 @@ rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 # until the game ends.
 host_frames() { cat "$WORK"/host.jsonl.*.part | wc -l; }
 # host_says LINE: the host prints LINE within a while.
-host_says() { poll 20 grep -qxF "$1" "$WORK/host.out" || fail "the host did not say '$1': $(cat "$WORK/host.out")"; }
+host_says() { poll 20 grep -qxF "$1" "$WORK/host.err" || fail "the host did not say '$1': $(cat "$WORK/host.err")"; }
 
 # One X server for each game, and one for the games that are refused: a window
 # that comes and goes takes the focus from another, which then pauses.
@@ -35,8 +35,8 @@ host_display=$DISPLAY
 ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0 \
   start_netplay_game host "${GAME_COMMAND[@]}" --host "$port"
 host_game=$GAME
-poll 10 grep -q '^session code: ' "$WORK/host.out" || fail "the host shows no session code"
-code=$(sed -n 's/^session code: //p' "$WORK/host.out")
+poll 10 grep -q '^session code: ' "$WORK/host.err" || fail "the host shows no session code"
+code=$(sed -n 's/^session code: //p' "$WORK/host.err")
 
 # Peers that cannot play: each case is the peer's protocol and version, what the host
 # answers and the line it prints. Another version learns the host's from its challenge.

@@ -8,12 +8,13 @@ start_x
 # The trace on standard output, to read as it grows: a file takes its place only at the end.
 start_game --record "$WORK/session.script" --trace - >"$WORK/window.jsonl"
 frames() { wc -l <"$WORK/window.jsonl"; }
-# hold SECONDS KEY...: presses the keys together, holds them, releases them.
+# hold FRAMES KEY...: presses the keys together, holds them while the game runs FRAMES
+# frames, however long that takes on this machine, and releases them.
 hold() {
-  local seconds=$1
+  local target=$(($(frames) + $1))
   shift
   xdotool keydown "$@"
-  sleep "$seconds"
+  poll 20 eval '(($(frames) >= target))' || fail "the game stopped running frames"
   xdotool keyup "$@"
 }
 
@@ -21,7 +22,7 @@ hold() {
 xdotool keydown Right d x q
 poll 20 eval '(($(frames) > 120))' || fail "the game runs no frames"
 xdotool keyup x Right
-hold 0.3 Up KP_4 w
+hold 18 Up KP_4 w
 # Focus goes elsewhere with D and Q still held, and they are released there.
 xlogo -geometry 64x64+0+0 2>"$WORK/xlogo.err" &
 STARTED+=($!)
@@ -29,8 +30,8 @@ xdotool windowfocus --sync "$(find_window xlogo)"
 sleep 0.3
 xdotool keyup d q
 xdotool windowfocus --sync "$WID"
-hold 0.3 Left a Return shift 5 F2 space
-hold 0.2 z
+hold 18 Left a Return shift 5 F2 space
+hold 12 z
 
 /usr/bin/python3 "$E2E_DIR/wm_close.py" "$WID"
 wait_exit 10

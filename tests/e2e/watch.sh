@@ -34,6 +34,8 @@ WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^TwinFire replay' |
   fail "no replay window appeared: $(cat "$WORK/game.err")"
 xdotool windowfocus --sync "$WID"
 caption() { xdotool getwindowname "$WID"; }
+# The keys are in the caption until one is used.
+poll 10 eval '[[ $(caption) == *"  -  Space pause, Left/Right 5 s"* ]]' || fail "the caption shows no keys: $(caption)"
 # at FRAME: the caption says the replay is paused at FRAME.
 at() { [[ $(caption) == *"frame $1 / 4999"*paused ]]; }
 
@@ -75,28 +77,25 @@ key x Up w d q Down Return 702
 key End Next 1399
 key Left 1099
 
-# The pace: frame calls a second at 1x and at 8x, read from the caption.
+# The pace, read from the caption and whatever the machine's speed: at 8x each tick
+# moves 8 frame calls on, so that from the first one every frame call shown is a
+# multiple of 8 (or the last); at 1/4x it still moves on.
 frame_now() { caption | sed -n 's/.*frame \([0-9]*\) .*/\1/p'; }
-# rate: frame calls over about a second of playing.
-rate() {
-  local f0 t0 f1 t1
-  f0=$(frame_now) t0=$(now_ms)
-  sleep 1
-  f1=$(frame_now) t1=$(now_ms)
-  echo $(((f1 - f0) * 1000 / (t1 - t0)))
-}
-xdotool key Home space
-normal=$(rate)
-xdotool key KP_Add KP_Add KP_Add
-poll 5 eval '[[ $(caption) == *" 8x" ]]' || fail "three times + do not make 8x: $(caption)"
-fast=$(rate)
+xdotool key Home KP_Add KP_Add KP_Add
+poll 5 eval '[[ $(caption) == *" 8x  paused" ]]' || fail "three times + do not make 8x: $(caption)"
+xdotool key space
+seen=()
+until f=$(frame_now) && seen+=("$f") && ((f >= 800)); do
+  ((f % 8 == 0)) || fail "at 8x from the start, frame call $f is shown"
+  ((${#seen[@]} < 600)) || fail "at 8x the replay does not reach frame call 800: ${seen[*]: -5}"
+  sleep 0.05
+done
+((f % 8 == 0 || f == 4999)) || fail "at 8x from the start, frame call $f is shown"
 xdotool key KP_Subtract KP_Subtract KP_Subtract KP_Subtract KP_Subtract
 poll 5 eval '[[ $(caption) == *" 1/4x" ]]' || fail "five times - do not make 1/4x: $(caption)"
-slow=$(rate)
-echo "frame calls a second: $slow at 1/4x, $normal at 1x, $fast at 8x"
-((normal > 20)) || fail "at 1x the replay plays $normal frame calls a second"
-((fast > 4 * normal)) || fail "at 8x it plays $fast frame calls a second, at 1x $normal"
-((slow * 2 < normal)) || fail "at 1/4x it plays $slow frame calls a second, at 1x $normal"
+slow_from=$(frame_now)
+poll 30 eval '(($(frame_now) > slow_from))' || fail "at 1/4x the replay stays at frame call $slow_from"
+echo "at 8x: frame calls ${seen[*]:0:4} ... $f; at 1/4x it moves on from $slow_from"
 
 # At the end it pauses, and stays until the window is closed.
 xdotool key KP_Add KP_Add KP_Add KP_Add KP_Add End

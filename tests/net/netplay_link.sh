@@ -23,8 +23,8 @@ start_x
 host_display=$DISPLAY
 start_netplay_game host ip netns exec "$NET_A" "$TWINFIRE" --host
 host_game=$GAME
-poll 20 grep -q '^session code: ' "$WORK/host.out" || fail "the host shows no session code"
-code=$(sed -n 's/^session code: //p' "$WORK/host.out")
+poll 20 grep -q '^session code: ' "$WORK/host.err" || fail "the host shows no session code"
+code=$(sed -n 's/^session code: //p' "$WORK/host.err")
 
 start_x
 join_display=$DISPLAY
@@ -55,8 +55,8 @@ sleep 1
 
 kill -TERM "$join_game"
 netplay_game_ended join "$join_game"
-poll 20 grep -qx "player 1, the other player left" "$WORK/host.out" ||
-  fail "the host did not see the joiner leave: $(cat "$WORK/host.out")"
+poll 20 grep -qx "player 1, the other player left" "$WORK/host.err" ||
+  fail "the host did not see the joiner leave: $(cat "$WORK/host.err")"
 kill -TERM "$host_game"
 netplay_game_ended host "$host_game"
 

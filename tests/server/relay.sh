@@ -1,6 +1,6 @@
 # Two games meet through the meeting server and play one game relayed by it, each in
-# an X server of its own: the host's code names the room, a second host for that
-# code is refused by the server, the joiner plays with its keys, and when it leaves
+# an X server of its own: a joiner whose code nobody hosts is told so, the host's
+# code names the room, a second host for that code is refused by the server, the joiner plays with its keys, and when it leaves
 # the host plays on alone. What both recorded is one game, which the runner replays
 # to each side's trace.
 #   relay.sh TWINFIRE TWINFIRE_SIM TWINFIRE_SERVER [JOINER...]
@@ -28,12 +28,20 @@ DISPLAY= timeout 20 "${GAME_COMMAND[@]}" --host --server "wss://${url#ws://}" >/
 [ "$status" = 1 ] && grep -q "^twinfire: cannot reach the meeting server wss://" "$WORK/tls.err" ||
   fail "wss:// without TLS: status $status, $(cat "$WORK/tls.err")"
 
+# A code nobody hosts: the joiner is told so at once, not after waiting for a host.
+status=0
+DISPLAY= timeout 20 "${GAME_COMMAND[@]}" --join --server "$url" --code K7QM-3XPH >/dev/null 2>"$WORK/nobody.err" ||
+  status=$?
+[ "$status" = 1 ] &&
+  grep -qx "twinfire: nobody hosts that code on the meeting server: check the code" "$WORK/nobody.err" ||
+  fail "a code nobody hosts: status $status, $(cat "$WORK/nobody.err")"
+
 start_x
 host_display=$DISPLAY
 start_netplay_game host "${GAME_COMMAND[@]}" --host --server "$url"
 host_game=$GAME
-poll 10 grep -q '^session code: ' "$WORK/host.out" || fail "the host shows no session code"
-code=$(sed -n 's/^session code: //p' "$WORK/host.out" | tr -d '\r')
+poll 10 grep -q '^session code: ' "$WORK/host.err" || fail "the host shows no session code"
+code=$(sed -n 's/^session code: //p' "$WORK/host.err" | tr -d '\r')
 poll 10 grep -q ": opened$" "$WORK/server.out" || fail "the server opened no room: $(cat "$WORK/server.out")"
 
 start_x

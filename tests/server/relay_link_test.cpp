@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "relay/websocket_transport.h"
@@ -77,6 +78,19 @@ TEST(RelayLink, ReadsTheServer) {
       EXPECT_EQ(link.KeepAlive(step.AtMs).has_value(), step.KeepsAlive);
       EXPECT_EQ(link.Problem(), step.Problem);
     }
+  }
+}
+
+// A joiner alone in its room came with a code nobody hosts; a host waits there.
+TEST(RelayLink, AJoinerWithoutAHostIsToldToCheckTheCode) {
+  const std::string nobody = "nobody hosts that code on the meeting server: check the code";
+  for (const auto& [role, joined, says] : {std::tuple{EMeetingRole::Joiner, kAlone, nobody},
+                                           {EMeetingRole::Joiner, kPaired, ""},
+                                           {EMeetingRole::Host, kAlone, ""}}) {
+    TRelayLink link(role, {});
+    EXPECT_EQ(link.JoinProblem(), "");
+    link.Receive(joined);
+    EXPECT_EQ(link.JoinProblem(), says);
   }
 }
 

@@ -144,8 +144,8 @@ for (const c of cases) {
   });
 }
 
-// Typed into Join…: a code in any case, with spaces or a dash, joins (there is no host
-// here to answer); anything else is told, and the game goes on.
+// Typed into Join…: a code in any case, with spaces or a dash, joins, and as nobody
+// hosts it here, the page says so; anything else is told, and the game goes on.
 test('a typed code joins; what is no code is told', async () => {
   const {page, problems} = await lib.openPage(browsers[0].browser,
                                                 lib.withParams(pageUrl, meetingUrl, 'relay=only'));
@@ -153,7 +153,7 @@ test('a typed code joins; what is no code is told', async () => {
   const typed = [
     {code: 'K7QM-3XP', says: /^Cannot play over the network: a session code is eight letters/},
     {code: 'K7QM-3XPO', says: /^Cannot play over the network: a session code is eight letters/},
-    {code: ' k7qm 3xph ', says: /^player 2|^joining the host/},
+    {code: ' k7qm 3xph ', says: /^Stopped: nobody hosts that code on the meeting server: check the code$/},
   ];
   for (const {code, says} of typed) {
     await page.click('#join');
@@ -163,8 +163,8 @@ test('a typed code joins; what is no code is told', async () => {
     await page.keyboard.press('Enter');
     await lib.untilStatus(page, says);
   }
-  await lib.waitForGame(page, 'netplay');
-  assert.deepEqual(lib.unexpected(problems), []);
+  await lib.waitForGame(page, 'stopped');
+  assert.deepEqual(lib.unexpected(problems).filter((line) => !line.includes('nobody hosts that code')), []);
   await page.close();
 });
 
@@ -172,8 +172,8 @@ test('a typed code joins; what is no code is told', async () => {
 // would otherwise wait for ever.
 test('a meeting server out of reach is told', async () => {
   const servers = [
-    {server: 'ws://127.0.0.1:1/', says: /\(cannot reach the meeting server at ws:\/\/127\.0\.0\.1:1\/\)$/},
-    {server: 'ftp://127.0.0.1/', says: /\(cannot meet the other player: .+\)$/},
+    {server: 'ws://127.0.0.1:1/', says: /^Stopped: cannot reach the meeting server at ws:\/\/127\.0\.0\.1:1\/$/},
+    {server: 'ftp://127.0.0.1/', says: /^Stopped: cannot meet the other player: .+$/},
   ];
   for (const {server, says} of servers) {
     const {page} = await lib.openPage(browsers[0].browser,
@@ -183,4 +183,34 @@ test('a meeting server out of reach is told', async () => {
     await lib.untilStatus(page, says);
     await page.close();
   }
+});
+
+// What ends a game over the network is told and stays on the status line: a third page
+// that the server refuses keeps the server's reason past the 30 s the game would wait
+// for a host; a server that goes away while two pages play over its relay is told on
+// both.
+test('a refusal stays, and a meeting server gone is told', {timeout: 180000}, async () => {
+  const server = await lib.startMeetingServer();
+  const open = (browser, url) => lib.openPage(browser, lib.withParams(url, server.url, 'relay=only'));
+  const host = await open(browsers[0].browser, pageUrl);
+  await lib.waitForGame(host.page, 'running');
+  await host.page.click('#host');
+  const link = await host.page.$eval('#invite-link', (shown) => shown.href);
+  const joiner = await open(browsers[1].browser, link);
+  for (const side of [host, joiner]) await lib.untilStatus(side.page, /player [12], playing/);
+
+  const third = await open(browsers[1].browser, link);
+  const refused = /^Stopped: the meeting server: the room /;
+  await lib.untilStatus(third.page, refused);
+  await lib.waitForGame(third.page, 'stopped');
+  await new Promise((done) => setTimeout(done, 32000));
+  assert.match(await lib.status(third.page), refused);
+
+  await server.stop();
+  const gone = new RegExp(`^Stopped: the meeting server at ${server.url.replace(/[./]/g, '\\$&')} went away$`);
+  for (const side of [host, joiner]) {
+    await lib.untilStatus(side.page, gone, 10000);
+    await lib.waitForGame(side.page, 'stopped');
+  }
+  for (const side of [host, joiner, third]) await side.page.close();
 });

@@ -49,16 +49,19 @@ function xdotool(...args) {
 }
 
 // The native game with ARGS, recording to native.script and native.jsonl in the test's
-// folder: its lines on standard output (without a Windows game's carriage returns), its
-// standard error, and until(PATTERN), the first line that matches.
+// folder: its lines on standard error, where netplay says how it goes (without a Windows
+// game's carriage returns), its standard output, and until(PATTERN), the first line that
+// matches.
 function startNative(args) {
   const child = spawn(nativeGame[0], [...nativeGame.slice(1), ...args,
                                       '--record', path.join(work, 'native.script'),
                                       '--trace', path.join(work, 'native.jsonl')],
                       {env: {...process.env, DISPLAY: display}, stdio: ['ignore', 'pipe', 'pipe']});
-  const game = {child, lines: [], errors: ''};
-  readline.createInterface({input: child.stdout}).on('line', (line) => game.lines.push(line.replace(/\r$/, '')));
-  child.stderr.on('data', (data) => { game.errors += data; });
+  const game = {child, lines: [], output: ''};
+  readline.createInterface({input: child.stderr}).on('line', (line) => game.lines.push(line.replace(/\r$/, '')));
+  child.stdout.on('data', (data) => { game.output += data; });
+  // Its error lines, which name the program.
+  game.errors = () => game.lines.filter((line) => line.startsWith('twinfire: ')).join('\n');
   game.exited = new Promise((resolve) => child.once('exit', (code) => resolve(code)));
   game.until = async (pattern, timeout = 60000) => {
     for (const deadline = Date.now() + timeout; Date.now() < deadline;
@@ -66,7 +69,7 @@ function startNative(args) {
       const found = game.lines.map((line) => pattern.exec(line)).find(Boolean);
       if (found) return found;
     }
-    throw new Error(`the native game never said ${pattern}: ${game.lines.join(' / ')} ${game.errors}`);
+    throw new Error(`the native game never said ${pattern}: ${game.lines.join(' / ')}`);
   };
   return game;
 }
@@ -134,8 +137,9 @@ for (const nativeHosts of [true, false]) {
       const closed = lib.run('/usr/bin/python3', [path.join(__dirname, '../e2e/wm_close.py'), window],
                              {env: {...process.env, DISPLAY: display}});
       assert.equal(closed.status, 0, `wm_close.py: ${closed.stderr}`);
-      assert.equal(await native.exited, 0, `the native game: ${native.errors}`);
-      assert.equal(native.errors, '');
+      assert.equal(await native.exited, 0, `the native game: ${native.lines.join(' / ')}`);
+      assert.equal(native.errors(), '');
+      assert.equal(native.output, '');
       await untilStatus(page, /player [12], the other player left/, 10000);
     } finally {
       native.child.kill('SIGKILL');

@@ -39,8 +39,8 @@ for case in "WINDOWS LINUX udp" "LINUX WINDOWS udp" "WINDOWS LINUX relay" "LINUX
   export DISPLAY=$host_display
   start_netplay_game host "${host_command[@]}" --host "${host_where[@]}"
   host_game=$GAME host_window=$WID
-  poll 30 grep -q '^session code: ' "$WORK/host.out" || fail "the host shows no session code"
-  code=$(sed -n 's/^session code: //p' "$WORK/host.out" | tr -d '\r')
+  poll 30 grep -q '^session code: ' "$WORK/host.err" || fail "the host shows no session code"
+  code=$(sed -n 's/^session code: //p' "$WORK/host.err" | tr -d '\r')
   export DISPLAY=$join_display
   start_netplay_game join "${join_command[@]}" --join "${join_where[@]}" --code "$code"
   join_game=$GAME join_window=$WID
@@ -57,8 +57,8 @@ for case in "WINDOWS LINUX udp" "LINUX WINDOWS udp" "WINDOWS LINUX relay" "LINUX
   sleep 0.5
 
   close_side join "$join_game" "$join_window" "$join_display"
-  poll 20 grep -q "^player 1, the other player left" "$WORK/host.out" ||
-    fail "the host did not see the joiner leave: $(cat "$WORK/host.out")"
+  poll 20 grep -q "^player 1, the other player left" "$WORK/host.err" ||
+    fail "the host did not see the joiner leave: $(cat "$WORK/host.err")"
   close_side host "$host_game" "$host_window" "$host_display"
 
   same_game 60

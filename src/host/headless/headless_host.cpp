@@ -1,6 +1,14 @@
 #include "host/headless/headless_host.h"
 
+#include <algorithm>
 #include <ostream>
+
+namespace {
+
+// Either Shift key's virtual-key code.
+constexpr std::uint16_t kShift = 0x10;
+
+}  // namespace
 
 THeadlessHost::THeadlessHost(std::ostream& errors) : errors_out_(errors) {}
 
@@ -18,6 +26,9 @@ void THeadlessHost::PostKey(THostEvent::EKind kind, std::uint16_t code, int posi
   event.Kind = kind;
   event.Key = code;
   event.Repeat = kind == THostEvent::EKind::KeyDown && Held(position);
+  // std::any_of rather than its ranges form, which the browser build's library lacks.
+  event.Shift = std::any_of(held_.begin(), held_.end(),
+                            [](const auto& held) { return held.second == kShift; });
   if (kind == THostEvent::EKind::KeyDown)
     held_[position] = code;
   else

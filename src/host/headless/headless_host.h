@@ -36,9 +36,10 @@ class THeadlessHost : public THost {
   void Post(const THostEvent& event);
   // Presses (KeyDown) or releases (KeyUp) the key at `position` (any number that tells
   // the keyboard's keys apart) whose virtual-key code is `code` on a US keyboard, as the
-  // window would: its held state changes for ReadKeyboard, and a press of a key already
-  // held is a repeat. Two keys of one code (Return and the numeric pad's Enter) are two
-  // positions: the code stays down until both are up.
+  // window would: its held state changes for ReadKeyboard, a press of a key already
+  // held is a repeat, and the event has Shift where a Shift key (0x10) is held. Two keys of one
+  // code (Return and the numeric pad's Enter) are two positions: the code stays down until both are
+  // up.
   void PostKey(THostEvent::EKind kind, std::uint16_t code, int position);
   bool Held(int position) const { return held_.contains(position); }
 

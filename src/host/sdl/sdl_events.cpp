@@ -18,6 +18,9 @@ bool TranslateEvent(const SDL_Event& sdl, TSdlKeyboard& keyboard, THostEvent& ev
       if (event.Key == 0) return false;
       event.Kind = down ? K::KeyDown : K::KeyUp;
       event.Repeat = sdl.key.repeat != 0;
+      // As the key went, not as the keyboard is when the event is handled: queued events
+      // keep their own Shift.
+      event.Shift = (key.mod & KMOD_SHIFT) != 0;
       return true;
     }
     case SDL_WINDOWEVENT:

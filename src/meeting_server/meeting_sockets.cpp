@@ -12,7 +12,7 @@ namespace {
 
 // Bytes a client may leave unread before it is cut off: a few seconds of relayed play
 // and a signal or two, counted as they are held (send_queue.h).
-constexpr std::size_t kMaxBacklog = 256 * 1024;
+constexpr std::size_t kMaxBacklog = std::size_t{256} * 1024;
 // Messages written to one socket in one wake-up at most, so that one busy client does
 // not hold up the others.
 constexpr int kWritesAWakeUp = 16;

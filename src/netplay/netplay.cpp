@@ -69,7 +69,7 @@ void TNetplay::TakeInputs(const TInputs& inputs, bool newest, std::int64_t now_m
   round_trip_.Acknowledged(inputs.Received, now_ms);
   if (!newest) return;
   their_frame_ = inputs.Frame;
-  their_advantage_ = static_cast<std::int64_t>(inputs.Advantage);
+  their_advantage_ = inputs.Advantage;
   their_pause_ = inputs.Pause;
   their_halt_ = inputs.Halt;
 }

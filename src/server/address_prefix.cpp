@@ -20,8 +20,7 @@ std::string Ipv4Prefix(std::span<const std::uint8_t> address, int bits) {
 std::string Ipv6Prefix(std::span<const std::uint8_t> address) {
   constexpr char kHex[] = "0123456789abcdef";
   std::string text;
-  for (int group = 0; group < 4; ++group) {
-    const auto at = static_cast<std::size_t>(2 * group);
+  for (std::size_t at = 0; at < 8; at += 2) {
     const unsigned value = address[at] << 8 | address[at + 1];
     std::string digits;
     for (unsigned rest = value; rest || digits.empty(); rest >>= 4)

@@ -53,8 +53,8 @@ start_x
 host_display=$DISPLAY
 start_netplay_game host "${GAME_COMMAND[@]}" --host --server "$url"
 host_game=$GAME
-poll 15 grep -q '^session code: ' "$WORK/host.out" || fail "the host shows no session code: $(cat "$WORK/host.err")"
-code=$(sed -n 's/^session code: //p' "$WORK/host.out" | tr -d '\r')
+poll 15 grep -q '^session code: ' "$WORK/host.err" || fail "the host shows no session code: $(cat "$WORK/host.err")"
+code=$(sed -n 's/^session code: //p' "$WORK/host.err" | tr -d '\r')
 start_x
 start_netplay_game join "${GAME_COMMAND[@]}" --join --server "$url" --code "$code"
 join_game=$GAME

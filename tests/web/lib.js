@@ -253,10 +253,11 @@ async function startMeetingServer() {
   });
   return {
     url: `ws://127.0.0.1:${port}/`,
-    stop: () => new Promise((resolve) => {
+    // SIGTERM drains the server, whose rooms play on; SIGKILL is a server that goes away.
+    stop: (signal = 'SIGTERM') => new Promise((resolve) => {
       if (server.exitCode !== null) return resolve();
       server.once('exit', resolve);
-      process.kill(server.pid, 'SIGTERM');
+      process.kill(server.pid, signal);
     }),
   };
 }

@@ -206,7 +206,7 @@ test('a refusal stays, and a meeting server gone is told', {timeout: 180000}, as
   await new Promise((done) => setTimeout(done, 32000));
   assert.match(await lib.status(third.page), refused);
 
-  await server.stop();
+  await server.stop('SIGKILL');
   const gone = new RegExp(`^Stopped: the meeting server at ${server.url.replace(/[./]/g, '\\$&')} went away$`);
   for (const side of [host, joiner]) {
     await lib.untilStatus(side.page, gone, 10000);

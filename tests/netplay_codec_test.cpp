@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         TRejection{"refusal_past_the_last", [](auto& b) { b[1] = 6; }, TRefuse{}},
         TRejection{"proof_cut_short", [](auto& b) { b.pop_back(); }, TProof{}},
         TRejection{"welcome_cut_short", [](auto& b) { b.pop_back(); }, TWelcome{}},
-        TRejection{"intro_without_its_key", [](auto& b) { b.resize(b.size() - 32); },
+        TRejection{"intro_without_its_key", [](auto& b) { b.erase(b.end() - 32, b.end()); },
                    SomeIntro(EMessage::Hello)},
         TRejection{"version_longer_than_allowed",
                    [](auto& b) {

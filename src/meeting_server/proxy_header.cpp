@@ -95,7 +95,8 @@ TProxyHeader ReadV2(std::span<const std::uint8_t> bytes) {
 
 TProxyHeader ReadProxyHeader(std::span<const std::uint8_t> bytes) {
   const std::size_t known = std::min(bytes.size(), sizeof kV2Signature);
-  if (std::memcmp(bytes.data(), kV2Signature, known) == 0) return ReadV2(bytes);
+  if (std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(known), kV2Signature))
+    return ReadV2(bytes);
   constexpr std::string_view kV1 = "PROXY ";
   const std::size_t start = std::min(bytes.size(), kV1.size());
   if (std::memcmp(bytes.data(), kV1.data(), start) == 0) return ReadV1(bytes);
